@@ -61,16 +61,42 @@ PropertyType TypeOf(const PropertyValue& value);
 // ignores letter case. Empty for a name no class declares.
 std::optional<PropertyType> DeclaredType(std::string_view name);
 
-// Encodes entries in the given order. Throws tk::Error when a name is not
+// Encodes entries in the given order. Throws tk::UnsupportedFormatError when a name is not
 // declared or its value is not of the declared type, so that a table typo
 // fails at once instead of producing a stream that decodes wrongly.
 std::string EncodeProperties(std::span<const PropertyEntry> entries);
 
 // Decodes a stream, taking each value's width from `typeOf` (the declared
-// types of the class the stream is meant for). Throws tk::Error for an unknown
+// types of the class the stream is meant for). Throws
+// tk::UnsupportedFormatError for an unknown
 // name, a name without its blank, or a value cut short; never reads past the
 // end of `bytes`.
 using PropertyTypeLookup = std::function<std::optional<PropertyType>(std::string_view name)>;
 std::vector<PropertyEntry> DecodeProperties(std::string_view bytes, const PropertyTypeLookup& typeOf);
+
+// Something a stream can be applied to: a window or a control. Property names
+// compare without regard to letter case ("Multiline" is the label's
+// "MultiLine", "MacProcID" the window's "MacProcId").
+class PropertyTarget {
+ public:
+  virtual ~PropertyTarget() = default;
+
+  // The declared type of a property of this object's class; empty when the
+  // class has no property of that name.
+  virtual std::optional<PropertyType> PropertyTypeOf(std::string_view name) const = 0;
+  // Assigns a value with the same effect as an assignment in code (Visible
+  // True shows the object, InitialParent places a control in its container).
+  // Throws tk::Error for an unknown name or a value of another type.
+  virtual void SetProperty(std::string_view name, const PropertyValue& value) = 0;
+  // The current value; throws tk::Error for an unknown name.
+  virtual PropertyValue Property(std::string_view name) const = 0;
+};
+
+// Applies a stream to an object: decodes it with the object's own declared
+// types and assigns the entries in stream order. A stream that does not decode
+// (unknown name, value cut short) raises tk::UnsupportedFormatError before any
+// entry is assigned; an assignment that fails raises its error and leaves the
+// entries before it assigned.
+void ApplyPropertyStream(PropertyTarget& target, std::string_view bytes);
 
 }  // namespace tk

@@ -1,0 +1,62 @@
+// Modal dialogs and text file output. Both dialogs can be replaced by a
+// handler (tests must replace them: a modal dialog waits forever on the
+// offscreen platform). Without a handler on the offscreen or minimal platform
+// the message goes to stderr and the save dialog answers "cancelled".
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tk {
+
+// A modal message box with one text and an OK button.
+void ShowMessage(const std::string& text);
+
+// The save-file dialog: the chosen path, or nothing when the user cancels.
+// `prompt` is the dialog's title, `suggestedName` the file name it proposes
+// (may be empty).
+std::optional<std::filesystem::path> ShowSaveFileDialog(const std::string& prompt,
+                                                        const std::string& suggestedName = "");
+
+using MessageBoxHandler = std::function<void(const std::string& text)>;
+using SaveFileDialogHandler = std::function<std::optional<std::filesystem::path>(
+    const std::string& prompt, const std::string& suggestedName)>;
+
+// Replace the dialogs; an empty function restores the real one. Each returns
+// the handler it replaced.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+SaveFileDialogHandler SetSaveFileDialogHandler(SaveFileDialogHandler handler);
+
+// Replaces a dialog for the lifetime of the object.
+class ScopedMessageBoxHandler {
+ public:
+  explicit ScopedMessageBoxHandler(MessageBoxHandler handler);
+  ~ScopedMessageBoxHandler();
+  ScopedMessageBoxHandler(const ScopedMessageBoxHandler&) = delete;
+  ScopedMessageBoxHandler& operator=(const ScopedMessageBoxHandler&) = delete;
+
+ private:
+  MessageBoxHandler previous_;
+};
+
+class ScopedSaveFileDialogHandler {
+ public:
+  explicit ScopedSaveFileDialogHandler(SaveFileDialogHandler handler);
+  ~ScopedSaveFileDialogHandler();
+  ScopedSaveFileDialogHandler(const ScopedSaveFileDialogHandler&) = delete;
+  ScopedSaveFileDialogHandler& operator=(const ScopedSaveFileDialogHandler&) = delete;
+
+ private:
+  SaveFileDialogHandler previous_;
+};
+
+// Writes `bytes` unchanged into the file at `path`, replacing an existing file
+// whole or not at all (the text goes to a temporary file that replaces the
+// target only after every byte was written). Raises tk::IOError naming the
+// file when it cannot be created, written or committed.
+void WriteTextFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace tk
