@@ -1,0 +1,103 @@
+// The calculator window's form as data: every control the window creates, in
+// creation order, with the initial properties that set it apart from the other
+// controls of its class, the picture each key canvas starts with and the
+// events hooked to the window's handlers. The window's creation code walks
+// these rows; nothing sets a control up by hand.
+#pragma once
+
+#include "toolkit/property_stream.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tanzo {
+
+// The class a control is created as. The last four are the element classes of
+// the control arrays (text fields, and the key canvases).
+enum class FormClass {
+  Label,
+  Line,
+  TextField,
+  PushButton,
+  PopupMenu,
+  GroupBox,
+  RadioButton,
+  CheckBox,
+  HiSideREF,
+  LoSideREF,
+  KeyNameEF,
+  KeyCA,
+};
+
+// "Label", "TextField", ..., "TanzoWI.HiSideREF", "TanzoWI.KeyCA".
+std::string_view ClassName(FormClass cls);
+// The toolkit class a control of `cls` is: the element classes answer with
+// their base ("TextField", "Canvas").
+std::string_view BaseClassName(FormClass cls);
+bool IsArrayElement(FormClass cls);
+
+// The events the form hooks, named as the handlers see them.
+enum class HookEvent { Open, Action, Change, TextChange, MouseDown };
+
+struct Hook {
+  HookEvent event;
+  std::string handler;  // the window's handler, "NumColEF_TextChange"
+};
+
+struct ControlRow {
+  FormClass cls;
+  std::string name;
+  int64_t index = tk::kNoIndex;  // the element's index; kNoIndex for a single control
+  // Entries that differ from the class defaults, in any order; Name and Index
+  // come from the fields above.
+  std::vector<tk::PropertyEntry> values = {};
+  // ContactREF's stream alone carries no InitialParent entry.
+  bool withoutInitialParent = false;
+  // In the order they are attached.
+  std::vector<Hook> hooks = {};
+  // The encoded property stream (filled in by FormRows).
+  std::string stream = {};
+};
+
+inline constexpr int kControlCount = 228;
+inline constexpr int kControlsPerGroup = 30;
+inline constexpr int kCreationGroups = 8;
+
+// The 228 controls in creation order.
+const std::vector<ControlRow>& FormRows();
+// Creation group 0 .. 7: rows 30k to 30k + 29 (group 7 holds the last 18).
+std::span<const ControlRow> CreationGroup(int group);
+
+// The entries of a control's stream, in the stream order of its class:
+// alphabetical, but a Line ends with TabIndex and TabStop. Throws tk::Error
+// when the row names a property its class's stream does not carry.
+std::vector<tk::PropertyEntry> ExpandRow(const ControlRow& row);
+std::string ControlStream(const ControlRow& row);
+
+// The calculator window's own stream: 22 entries in the window's fixed order.
+std::vector<tk::PropertyEntry> WindowEntries();
+std::string WindowStream();
+
+// The default stream of an element class, the one its parameterless
+// constructor applies: the stream of the array's first created element
+// (HiSideREF(0), LoSideREF(6), KeyNameEF(0), KeyCA(0)).
+std::string ElementClassStream(FormClass cls);
+
+// The default keypad, two columns by three rows at the bottom left: these key
+// canvases start with the key picture, all others with the empty position.
+inline constexpr int64_t kDefaultKeys[] = {40, 41, 48, 49, 56, 57};
+bool StartsWithKey(int64_t keyIndex);
+
+// Every hook of the form, in creation order of its control.
+struct FormHook {
+  std::string control;
+  int64_t index;
+  HookEvent event;
+  std::string handler;
+};
+std::vector<FormHook> FormHooks();
+
+}  // namespace tanzo

@@ -1,0 +1,23 @@
+// The three key pictures. A key canvas's state is the picture it shows,
+// compared by identity with these shared objects: every call of an accessor
+// returns the very same picture for the rest of the run.
+#pragma once
+
+#include "toolkit/picture.h"
+
+namespace tanzo {
+
+// No key at this grid position.
+tk::PictureRef qqqqq();
+// A key.
+tk::PictureRef KeySwitch();
+// A key whose A/D band overlaps a neighbour's (marked by the design check).
+tk::PictureRef KeySwitchHiLite();
+
+// Loads all three pictures. A picture that cannot be loaded would leave the
+// key states meaningless (an empty picture equals another empty picture), so
+// this raises tk::NilObjectError naming the missing picture; the program
+// stops at start-up instead of running with wrong key states.
+void LoadKeyPictures();
+
+}  // namespace tanzo
