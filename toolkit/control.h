@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -172,6 +173,16 @@ class Control : public PropertyTarget {
   // Moves and resizes the widget after a geometry change.
   virtual void UpdateGeometry();
   void ApplyVisibility();
+  // Whether the control can take the keyboard focus at all.
+  virtual bool TakesFocus() const { return true; }
+  void ApplyFocusPolicy();
+  // The widget that hosts this control's widget, and that host's top-left
+  // corner in window coordinates.
+  QWidget* HostWidget(int64_t& originLeft, int64_t& originTop) const;
+  // Owns the Qt connections made for this control, so that they end with it.
+  QObject* SignalContext() const { return signalContext_.get(); }
+
+  int64_t left_ = 0, top_ = 0, width_ = 80, height_ = 22;
 
  private:
   friend class tk::Window;
@@ -184,9 +195,13 @@ class Control : public PropertyTarget {
 
   void AttachToWindow(tk::Window* window);
   void ResolveContainer();
-  const std::string* CanonicalName(std::string_view name) const;
+  void Place();
+  bool SetCommonProperty(std::string_view name, const PropertyValue& value);
+  std::optional<PropertyValue> CommonProperty(std::string_view name) const;
+  std::optional<std::string_view> CanonicalName(std::string_view name) const;
 
   std::string className_;
+  std::unique_ptr<QObject> signalContext_;
   QPointer<QWidget> widget_;
   std::vector<std::string_view> propertyNames_;
   std::map<std::string, PropertyValue, std::less<>> storedProperties_;
@@ -197,7 +212,6 @@ class Control : public PropertyTarget {
   tk::Window* window_ = nullptr;
   Control* container_ = nullptr;
   std::string initialParent_;
-  int64_t left_ = 0, top_ = 0, width_ = 80, height_ = 22;
   bool enabled_ = true, visible_ = true, tabStop_ = true;
   std::string tooltip_;
   int64_t tabIndex_ = 0;
@@ -226,6 +240,7 @@ class Label : public Control {
   QLabel* QtLabel() const;
 
  protected:
+  bool TakesFocus() const override { return false; }
   bool SetOwnProperty(std::string_view name, const PropertyValue& value) override;
   std::optional<PropertyValue> OwnProperty(std::string_view name) const override;
 
@@ -255,6 +270,7 @@ class Line : public Control {
   void SetThickness(double thickness);
 
  protected:
+  bool TakesFocus() const override { return false; }
   bool SetOwnProperty(std::string_view name, const PropertyValue& value) override;
   std::optional<PropertyValue> OwnProperty(std::string_view name) const override;
   void UpdateGeometry() override;
@@ -298,6 +314,7 @@ class TextField : public Control {
   void SetSelectionLength(int64_t length);
   std::string SelectedText() const;
   QLineEdit* QtLineEdit() const;
+  bool HasEvent(Event event) const override;
 
  protected:
   bool SetOwnProperty(std::string_view name, const PropertyValue& value) override;
@@ -332,10 +349,12 @@ class Canvas : public Control {
   // IsContextualClick() true during the handlers. Returns true when a handler
   // returned true.
   bool RaiseMouseDown(int64_t x, int64_t y, bool contextual);
+  bool HasEvent(Event event) const override;
 
   QWidget* ChildHost() const override { return Widget(); }
 
  protected:
+  bool TakesFocus() const override { return allowFocus_; }
   bool SetOwnProperty(std::string_view name, const PropertyValue& value) override;
   std::optional<PropertyValue> OwnProperty(std::string_view name) const override;
 
@@ -358,6 +377,7 @@ class PushButton : public Control {
   // Clicks the button as the user would (raises Action when enabled).
   void Push();
   QPushButton* QtPushButton() const;
+  bool HasEvent(Event event) const override;
 
  protected:
   bool SetOwnProperty(std::string_view name, const PropertyValue& value) override;
@@ -384,6 +404,7 @@ class RowListControl : public Control {
   // -1 clears the selection; OutOfBoundsError outside -1 .. RowCount() - 1.
   void SetSelectedRowIndex(int64_t row);
   QComboBox* QtComboBox() const;
+  bool HasEvent(Event event) const override;
 
  protected:
   RowListControl(std::string className, bool editable, std::vector<std::string_view> propertyNames);
@@ -433,6 +454,7 @@ class GroupBox : public Control {
   QGroupBox* QtGroupBox() const;
 
  protected:
+  bool TakesFocus() const override { return false; }
   bool SetOwnProperty(std::string_view name, const PropertyValue& value) override;
   std::optional<PropertyValue> OwnProperty(std::string_view name) const override;
 };
@@ -447,6 +469,7 @@ class RadioButton : public Control {
   bool Value() const;
   void SetValue(bool on);
   QRadioButton* QtRadioButton() const;
+  bool HasEvent(Event event) const override;
 
  protected:
   bool SetOwnProperty(std::string_view name, const PropertyValue& value) override;
@@ -469,6 +492,7 @@ class CheckBox : public Control {
   int64_t VisualState() const;
   void SetVisualState(int64_t state);
   QCheckBox* QtCheckBox() const;
+  bool HasEvent(Event event) const override;
 
  protected:
   bool SetOwnProperty(std::string_view name, const PropertyValue& value) override;

@@ -33,7 +33,8 @@ class Window : public QMainWindow, public PropertyTarget {
   Window();
   ~Window() override;
 
-  // Runs the construction steps described above. An exception from Layout or
+  // Runs the construction steps described above. A window is constructed
+  // once and must have been made with new: closing it deletes it. An exception from Layout or
   // CreateControls passes on (the window is then no implicit instance); one
   // from an Open handler is reported by the exception boundary.
   void Construct();
@@ -109,6 +110,7 @@ class Window : public QMainWindow, public PropertyTarget {
 
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ApplyFlags();

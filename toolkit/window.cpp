@@ -1,0 +1,566 @@
+#include "toolkit/window.h"
+
+#include "toolkit/boundary.h"
+#include "toolkit/menu.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <map>
+
+namespace tk {
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+// Open windows built with Construct(), oldest first, by their exact class.
+std::map<std::type_index, std::vector<Window*>>& Registry() {
+  static std::map<std::type_index, std::vector<Window*>> registry;
+  return registry;
+}
+
+constexpr std::string_view kWindowNames[] = {
+    "Width", "Height", "MinimumWidth", "MinimumHeight", "MaximumWidth", "MaximumHeight", "Type",
+    "Title", "HasCloseButton", "HasMaximizeButton", "HasMinimizeButton", "HasFullScreenButton",
+    "Resizeable", "Composite", "MacProcId", "FullScreen", "DefaultLocation", "Visible",
+    "HasBackgroundColor", "BackgroundColor", "MenuBarVisible", "LiveResize"};
+
+std::optional<std::string_view> WindowPropertyName(std::string_view name) {
+  for (std::string_view declared : kWindowNames) {
+    if (EqualsIgnoringCase(declared, name)) {
+      return declared;
+    }
+  }
+  return std::nullopt;
+}
+
+template <class T>
+const T& Expect(std::string_view name, const PropertyValue& value) {
+  if (const T* typed = std::get_if<T>(&value)) {
+    return *typed;
+  }
+  throw UnsupportedFormatError("Property \"" + std::string(name) + "\" has a value of another type");
+}
+
+int ClampSize(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, 0, QWIDGETSIZE_MAX));
+}
+
+QLineEdit* EditableField(QWidget* widget) {
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    return edit;
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    return combo->lineEdit();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Window::Window() {
+  content_ = new QWidget(this);
+  setCentralWidget(content_);
+  ApplyFlags();
+  ApplySize();
+}
+
+Window::~Window() {
+  Unregister();
+  // Controls first: each deletes its own widget while the content still exists.
+  while (!controls_.empty()) {
+    controls_.pop_back();
+  }
+}
+
+void Window::Construct() {
+  if (constructed_) {
+    throw Error("The window was already constructed");
+  }
+  constructed_ = true;
+  // Closing destroys a constructed window: it was made with new.
+  setAttribute(Qt::WA_DeleteOnClose);
+  Registry()[std::type_index(typeid(*this))].push_back(this);
+  try {
+    Layout();
+    CreateControls();
+  } catch (...) {
+    Unregister();
+    throw;
+  }
+  ApplyTabOrder();
+  for (Control* control : Controls()) {
+    control->RaiseEvent(Event::Open);
+  }
+  RunHandler("Event_Open", [this] { EventOpen(); });
+}
+
+void Window::Unregister() {
+  for (auto& [type, windows] : Registry()) {
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  }
+}
+
+Window* Window::FindImplicit(std::type_index windowClass) {
+  auto& registry = Registry();
+  auto it = registry.find(windowClass);
+  if (it == registry.end() || it->second.empty()) {
+    return nullptr;
+  }
+  return it->second.front();
+}
+
+void CloseAllWindowsNow() {
+  std::vector<Window*> open;
+  for (auto& [type, windows] : Registry()) {
+    open.insert(open.end(), windows.begin(), windows.end());
+  }
+  for (Window* window : open) {
+    window->Close();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // A window that refused to close, or was hidden, is destroyed all the same.
+  for (auto& [type, windows] : Registry()) {
+    const std::vector<Window*> left = windows;
+    for (Window* window : left) {
+      delete window;
+    }
+  }
+}
+
+// --- controls -----------------------------------------------------------------
+
+Control& Window::AddControl(std::string name, std::unique_ptr<Control> control) {
+  if (control == nullptr) {
+    throw NilObjectError("No control to add as \"" + name + "\"");
+  }
+  control->SetName(std::move(name));
+  Control& added = *control;
+  controls_.push_back(std::move(control));
+  added.AttachToWindow(this);
+  return added;
+}
+
+Control& Window::ControlByName(std::string_view name) const {
+  for (const auto& control : controls_) {
+    if (EqualsIgnoringCase(control->Name(), name)) {
+      return *control;
+    }
+  }
+  throw NilObjectError("The window has no control named \"" + std::string(name) + "\"");
+}
+
+Control& Window::ControlByNameIndex(std::string_view name, int64_t index) const {
+  bool nameFound = false;
+  for (const auto& control : controls_) {
+    if (EqualsIgnoringCase(control->Name(), name)) {
+      nameFound = true;
+      if (control->Index() == index) {
+        return *control;
+      }
+    }
+  }
+  if (!nameFound) {
+    throw NilObjectError("The window has no control named \"" + std::string(name) + "\"");
+  }
+  throw OutOfBoundsError("The control array \"" + std::string(name) + "\" has no element " +
+                         std::to_string(index));
+}
+
+std::vector<Control*> Window::Controls() const {
+  std::vector<Control*> result;
+  result.reserve(controls_.size());
+  for (const auto& control : controls_) {
+    result.push_back(control.get());
+  }
+  return result;
+}
+
+void Window::ApplyTabOrder() {
+  // Siblings in TabIndex order (ties in creation order); the controls inside
+  // a container follow it directly.
+  std::vector<Control*> order;
+  auto visit = [&](auto&& self, Control* container) -> void {
+    std::vector<Control*> siblings;
+    for (const auto& control : controls_) {
+      if (control->Container() == container) {
+        siblings.push_back(control.get());
+      }
+    }
+    std::stable_sort(siblings.begin(), siblings.end(),
+                     [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+    for (Control* control : siblings) {
+      order.push_back(control);
+      self(self, control);
+    }
+  };
+  visit(visit, nullptr);
+  QWidget* previous = nullptr;
+  for (Control* control : order) {
+    if (control->Widget()->focusPolicy() == Qt::NoFocus) {
+      continue;
+    }
+    if (previous != nullptr) {
+      QWidget::setTabOrder(previous, control->Widget());
+    }
+    previous = control->Widget();
+  }
+}
+
+// --- menu bar ---------------------------------------------------------------------
+
+void Window::SetMenuBar(std::shared_ptr<tk::MenuBar> menuBar) {
+  menuBar_ = std::move(menuBar);
+  RebuildMenuView();
+}
+
+tk::MenuBar& Window::MenuBarOrThrow() const {
+  if (menuBar_ == nullptr) {
+    throw NilObjectError("The window has no menu bar");
+  }
+  return *menuBar_;
+}
+
+void Window::RebuildMenuView() {
+  if (menuBar_ == nullptr) {
+    if (QWidget* old = menuWidget()) {
+      setMenuWidget(nullptr);
+      old->deleteLater();
+    }
+    ApplySize();
+    return;
+  }
+  auto* bar = new QMenuBar(this);
+  // One action per model item; the model stays the owner of names and handlers.
+  auto addItems = [this](auto&& self, QMenu* menu, const std::shared_ptr<MenuItem>& parent) -> void {
+    for (const std::shared_ptr<MenuItem>& item : parent->Children()) {
+      if (item->IsSeparator()) {
+        menu->addSeparator()->setVisible(item->Visible());
+        continue;
+      }
+      if (!item->Children().empty()) {
+        QMenu* sub = menu->addMenu(QString::fromStdString(item->Text()));
+        sub->menuAction()->setVisible(item->Visible());
+        sub->setEnabled(item->Enabled());
+        self(self, sub, item);
+        continue;
+      }
+      QAction* action = menu->addAction(QString::fromStdString(item->Text()));
+      if (!item->Shortcut().empty()) {
+        action->setShortcut(QKeySequence(QString::fromStdString(item->Shortcut()), QKeySequence::PortableText));
+      }
+      action->setEnabled(item->Enabled());
+      action->setVisible(item->Visible());
+      if (dynamic_cast<QuitMenuItem*>(item.get()) != nullptr) {
+        action->setMenuRole(QAction::QuitRole);
+      } else if (dynamic_cast<AppleMenuItem*>(item.get()) != nullptr) {
+        action->setMenuRole(QAction::AboutRole);
+      } else {
+        action->setMenuRole(QAction::NoRole);
+      }
+      action->setData(QString::fromStdString(item->Name()));
+      std::weak_ptr<MenuItem> weak = item;
+      QObject::connect(action, &QAction::triggered, this, [this, weak] {
+        if (auto chosen = weak.lock()) {
+          chosen->Choose(this);
+        }
+      });
+    }
+    // Edit items that follow the focused field are enabled while the menu shows.
+    std::weak_ptr<MenuItem> weakParent = parent;
+    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu, weakParent] {
+      auto model = weakParent.lock();
+      if (!model) {
+        return;
+      }
+      QLineEdit* edit = EditableField(focusWidget());
+      for (QAction* action : menu->actions()) {
+        const std::string name = action->data().toString().toStdString();
+        auto item = model->Child(name);
+        if (!item) {
+          continue;
+        }
+        bool enabled = item->Enabled();
+        if (enabled && item->AutoEnabled() && IsEditItemName(name)) {
+          const bool writable = edit != nullptr && !edit->isReadOnly();
+          const bool selection = edit != nullptr && edit->hasSelectedText();
+          if (name == "EditUndo") enabled = writable && edit->isUndoAvailable();
+          else if (name == "EditCut" || name == "EditClear") enabled = writable && selection;
+          else if (name == "EditCopy") enabled = selection;
+          else if (name == "EditPaste") enabled = writable;
+          else if (name == "EditSelectAll") enabled = edit != nullptr && !edit->text().isEmpty();
+        }
+        action->setEnabled(enabled);
+      }
+    });
+    // Closed again, every item takes its own state, so shortcuts keep working.
+    QObject::connect(menu, &QMenu::aboutToHide, this, [menu, weakParent] {
+      auto model = weakParent.lock();
+      if (!model) {
+        return;
+      }
+      for (QAction* action : menu->actions()) {
+        if (auto item = model->Child(action->data().toString().toStdString())) {
+          action->setEnabled(item->Enabled());
+        }
+      }
+    });
+  };
+  for (const std::shared_ptr<MenuItem>& menuItem : menuBar_->Children()) {
+    QMenu* menu = bar->addMenu(QString::fromStdString(menuItem->Text()));
+    menu->menuAction()->setVisible(menuItem->Visible());
+    menu->setEnabled(menuItem->Enabled());
+    addItems(addItems, menu, menuItem);
+  }
+  setMenuBar(bar);  // QMainWindow deletes the previous view
+  bar->setVisible(menuBarVisible_);
+  ApplySize();
+}
+
+// --- window properties ------------------------------------------------------------------
+
+std::string Window::Title() const { return windowTitle().toStdString(); }
+void Window::SetTitle(std::string_view title) {
+  setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+}
+
+void Window::SetWidth(int64_t width) {
+  width_ = width;
+  ApplySize();
+}
+
+void Window::SetHeight(int64_t height) {
+  height_ = height;
+  ApplySize();
+}
+
+void Window::SetResizeable(bool on) {
+  resizeable_ = on;
+  ApplyFlags();
+  ApplySize();
+}
+
+void Window::SetHasCloseButton(bool on) {
+  closeButton_ = on;
+  ApplyFlags();
+}
+
+void Window::SetHasMinimizeButton(bool on) {
+  minimizeButton_ = on;
+  ApplyFlags();
+}
+
+void Window::SetHasMaximizeButton(bool on) {
+  maximizeButton_ = on;
+  ApplyFlags();
+}
+
+void Window::SetMenuBarVisible(bool on) {
+  menuBarVisible_ = on;
+  if (QWidget* bar = menuWidget()) {
+    bar->setVisible(on);
+  }
+  ApplySize();
+}
+
+bool Window::Visible() const { return isVisible(); }
+
+void Window::SetVisible(bool on) {
+  if (on) {
+    show();
+  } else {
+    hide();
+  }
+}
+
+void Window::Close() { close(); }
+
+void Window::ApplyFlags() {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint;
+  if (closeButton_) flags |= Qt::WindowCloseButtonHint;
+  if (minimizeButton_) flags |= Qt::WindowMinimizeButtonHint;
+  if (maximizeButton_ && resizeable_) flags |= Qt::WindowMaximizeButtonHint;
+  if (flags == windowFlags()) {
+    return;
+  }
+  const bool wasVisible = isVisible();
+  setWindowFlags(flags);  // hides the window
+  if (wasVisible) {
+    show();
+  }
+}
+
+void Window::ApplySize() {
+  const QSize size(ClampSize(width_), ClampSize(height_));
+  if (!resizeable_) {
+    content_->setMinimumSize(size);
+    content_->setMaximumSize(size);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+  } else {
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    content_->setMinimumSize(ClampSize(minWidth_), ClampSize(minHeight_));
+    content_->setMaximumSize(ClampSize(std::max(maxWidth_, minWidth_)),
+                             ClampSize(std::max(maxHeight_, minHeight_)));
+    const QWidget* bar = menuWidget();
+    const int barHeight = bar != nullptr && menuBarVisible_ ? bar->sizeHint().height() : 0;
+    resize(size.width(), size.height() + barHeight);
+  }
+  content_->resize(size);
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (resizeable_ && isVisible()) {
+    width_ = content_->width();
+    height_ = content_->height();
+  }
+}
+
+// --- PropertyTarget -----------------------------------------------------------------------
+
+std::optional<PropertyType> Window::PropertyTypeOf(std::string_view name) const {
+  if (!WindowPropertyName(name)) {
+    return std::nullopt;
+  }
+  return DeclaredType(name);
+}
+
+void Window::SetProperty(std::string_view name, const PropertyValue& value) {
+  const std::optional<std::string_view> found = WindowPropertyName(name);
+  if (!found) {
+    throw UnsupportedFormatError("A window has no property \"" + std::string(name) + "\"");
+  }
+  const std::string_view canonical = *found;
+  if (DeclaredType(canonical) != TypeOf(value)) {
+    throw UnsupportedFormatError("Property \"" + std::string(canonical) +
+                                 "\" has a value of another type");
+  }
+  if (canonical == "Width") {
+    SetWidth(Expect<int64_t>(canonical, value));
+  } else if (canonical == "Height") {
+    SetHeight(Expect<int64_t>(canonical, value));
+  } else if (canonical == "MinimumWidth") {
+    minWidth_ = Expect<int64_t>(canonical, value);
+    ApplySize();
+  } else if (canonical == "MinimumHeight") {
+    minHeight_ = Expect<int64_t>(canonical, value);
+    ApplySize();
+  } else if (canonical == "MaximumWidth") {
+    maxWidth_ = Expect<int64_t>(canonical, value);
+    ApplySize();
+  } else if (canonical == "MaximumHeight") {
+    maxHeight_ = Expect<int64_t>(canonical, value);
+    ApplySize();
+  } else if (canonical == "Title") {
+    SetTitle(Expect<std::string>(canonical, value));
+  } else if (canonical == "HasCloseButton") {
+    SetHasCloseButton(Expect<bool>(canonical, value));
+  } else if (canonical == "HasMaximizeButton") {
+    SetHasMaximizeButton(Expect<bool>(canonical, value));
+  } else if (canonical == "HasMinimizeButton") {
+    SetHasMinimizeButton(Expect<bool>(canonical, value));
+  } else if (canonical == "Resizeable") {
+    SetResizeable(Expect<bool>(canonical, value));
+  } else if (canonical == "Visible") {
+    SetVisible(Expect<bool>(canonical, value));
+  } else if (canonical == "MenuBarVisible") {
+    SetMenuBarVisible(Expect<bool>(canonical, value));
+  } else {
+    if (canonical == "HasBackgroundColor" || canonical == "BackgroundColor") {
+      storedProperties_.insert_or_assign(std::string(canonical), value);
+      const auto has = storedProperties_.find("HasBackgroundColor");
+      const auto color = storedProperties_.find("BackgroundColor");
+      const bool fill = has != storedProperties_.end() && std::get<bool>(has->second);
+      content_->setAutoFillBackground(fill);
+      if (fill && color != storedProperties_.end()) {
+        const Color c = std::get<Color>(color->second);
+        QPalette palette = content_->palette();
+        palette.setColor(QPalette::Window, QColor(c.Red(), c.Green(), c.Blue(), 255 - c.Transparency()));
+        content_->setPalette(palette);
+      }
+      return;
+    }
+    // Type, Composite, MacProcId, FullScreen, DefaultLocation, LiveResize,
+    // HasFullScreenButton: kept; an ordinary top-level window needs none.
+    storedProperties_.insert_or_assign(std::string(canonical), value);
+  }
+}
+
+PropertyValue Window::Property(std::string_view name) const {
+  const std::optional<std::string_view> found = WindowPropertyName(name);
+  if (!found) {
+    throw UnsupportedFormatError("A window has no property \"" + std::string(name) + "\"");
+  }
+  const std::string_view canonical = *found;
+  if (canonical == "Width") return width_;
+  if (canonical == "Height") return height_;
+  if (canonical == "MinimumWidth") return minWidth_;
+  if (canonical == "MinimumHeight") return minHeight_;
+  if (canonical == "MaximumWidth") return maxWidth_;
+  if (canonical == "MaximumHeight") return maxHeight_;
+  if (canonical == "Title") return Title();
+  if (canonical == "HasCloseButton") return closeButton_;
+  if (canonical == "HasMaximizeButton") return maximizeButton_;
+  if (canonical == "HasMinimizeButton") return minimizeButton_;
+  if (canonical == "Resizeable") return resizeable_;
+  if (canonical == "Visible") return Visible();
+  if (canonical == "MenuBarVisible") return menuBarVisible_;
+  if (auto it = storedProperties_.find(canonical); it != storedProperties_.end()) {
+    return it->second;
+  }
+  switch (*DeclaredType(canonical)) {
+    case PropertyType::Boolean:
+      return false;
+    case PropertyType::Color:
+      return Color{};
+    case PropertyType::String:
+      return std::string();
+    default:
+      return int64_t{0};
+  }
+}
+
+// --- Qt events ---------------------------------------------------------------------------------
+
+void Window::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  if (event->isAccepted()) {
+    // From now on the class has no open window; the next request builds one.
+    Unregister();
+  }
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+  const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool isEscape = event->key() == Qt::Key_Escape;
+  if (isReturn || isEscape) {
+    for (const auto& control : controls_) {
+      auto* button = dynamic_cast<PushButton*>(control.get());
+      if (button != nullptr && (isReturn ? button->Default() : button->Cancel()) &&
+          button->Widget()->isEnabled() && button->Widget()->isVisibleTo(this)) {
+        button->Push();
+        event->accept();
+        return;
+      }
+    }
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+}  // namespace tk
