@@ -19,6 +19,7 @@
 #include "toolkit/property_stream.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 namespace tk {
@@ -54,6 +55,7 @@ namespace detail {
 
 // The verifying cast: the object as a T, or TypeMismatchError when it is not one.
 template <class T, class U>
+  requires std::is_polymorphic_v<U>
 T& CheckCast(U& object) {
   if (auto* result = dynamic_cast<T*>(&object)) {
     return *result;
@@ -63,6 +65,7 @@ T& CheckCast(U& object) {
 
 // Same for a pointer; a null pointer raises NilObjectError.
 template <class T, class U>
+  requires std::is_polymorphic_v<U>
 T& CheckCast(U* object) {
   if (object == nullptr) {
     detail::ThrowNilCast(typeid(T));

@@ -1,0 +1,213 @@
+// Window construction, the implicit instance, size and title-bar settings,
+// and Return / Escape routed to the default and cancel buttons.
+#include "stream_builder.h"
+
+#include "toolkit/control.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/menu.h"
+#include "toolkit/window.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using tktest::Stream;
+
+std::shared_ptr<tk::MenuBar> SmallMenuBar() {
+  auto bar = std::make_shared<tk::MenuBar>();
+  auto file = std::make_shared<tk::MenuItem>("FileMenu", "&File");
+  file->AddMenu(std::make_shared<tk::QuitMenuItem>("FileQuit", "E&xit"));
+  bar->AddMenu(file);
+  return bar;
+}
+
+// A window like the program's: defaults in the constructor, then Layout,
+// CreateControls and Open as the toolkit runs them.
+class ProbeWindow : public tk::Window {
+ public:
+  static inline std::vector<std::string>* log = nullptr;
+  static inline bool failInCreate = false;
+
+  ProbeWindow() { Log("defaults"); }
+
+ protected:
+  void Layout() override {
+    Log("Layout");
+    SetMenuBar(SmallMenuBar());
+    tk::ApplyPropertyStream(*this, Stream()
+                                       .Int("Width", 765)
+                                       .Int("Height", 569)
+                                       .Text("Title", "Tanzo Calculator")
+                                       .Bool("HasCloseButton", true)
+                                       .Bool("HasMaximizeButton", false)
+                                       .Bool("HasMinimizeButton", true)
+                                       .Bool("Resizeable", false)
+                                       .Bool("Visible", true)
+                                       .Bool("MenuBarVisible", true)
+                                       .Bytes());
+  }
+  void CreateControls() override {
+    Log("CreateControls");
+    for (const char* name : {"First", "Second"}) {
+      AddControl(name, std::make_unique<tk::TextField>());
+      ControlByName(name).AddHandler(tk::Event::Open, std::string(name) + "_Open",
+                                     [this, name](tk::Control&) { Log(std::string(name) + " Open"); });
+    }
+    auto ok = std::make_unique<tk::PushButton>();
+    ok->SetDefault(true);
+    AddControl("OkPB", std::move(ok));
+    auto cancel = std::make_unique<tk::PushButton>();
+    cancel->SetCancel(true);
+    AddControl("CancelPB", std::move(cancel));
+    if (failInCreate) {
+      throw std::runtime_error("control creation failed");
+    }
+  }
+  void EventOpen() override {
+    Log("Event_Open");
+    // The window is its class's instance while it opens.
+    Log(&tk::ImplicitWindow<ProbeWindow>() == this ? "same window" : "another window");
+  }
+
+ private:
+  void Log(std::string text) {
+    if (log != nullptr) {
+      log->push_back(std::move(text));
+    }
+  }
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ProbeWindow::log = &log_;
+    ProbeWindow::failInCreate = false;
+  }
+  void TearDown() override {
+    tk::CloseAllWindowsNow();
+    ProbeWindow::log = nullptr;
+  }
+  std::vector<std::string> log_;
+};
+
+TEST_F(WindowTest, ConstructionRunsItsStepsInOrderAndOpensOneWindow) {
+  ProbeWindow& window = tk::ImplicitWindow<ProbeWindow>();
+  const std::vector<std::string> expected = {"defaults",   "Layout",     "CreateControls", "First Open",
+                                             "Second Open", "Event_Open", "same window"};
+  EXPECT_EQ(log_, expected);
+  EXPECT_EQ(&tk::ImplicitWindow<ProbeWindow>(), &window);
+  EXPECT_EQ(tk::FindImplicitWindow<ProbeWindow>(), &window);
+  EXPECT_EQ(log_.size(), expected.size());  // the second request built nothing
+  EXPECT_TRUE(window.Visible());
+  EXPECT_EQ(window.Title(), "Tanzo Calculator");
+}
+
+TEST_F(WindowTest, ContentAreaHasTheStreamsSizeBelowTheMenuBar) {
+  ProbeWindow& window = tk::ImplicitWindow<ProbeWindow>();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.Content()->size(), QSize(765, 569));
+  ASSERT_NE(window.menuWidget(), nullptr);
+  EXPECT_TRUE(window.menuWidget()->isVisible());
+  EXPECT_EQ(window.Content()->mapTo(&window, QPoint(0, 0)).y(), window.menuWidget()->height());
+  // Not resizeable: the whole window has one fixed size.
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  const Qt::WindowFlags flags = window.windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(WindowTest, ResizeableWindowStartsAtItsSize) {
+  auto* window = new tk::Window;
+  window->SetMenuBar(SmallMenuBar());
+  tk::ApplyPropertyStream(*window, Stream()
+                                       .Int("Width", 600)
+                                       .Int("Height", 400)
+                                       .Int("MinimumWidth", 64)
+                                       .Int("MinimumHeight", 64)
+                                       .Bool("Resizeable", true)
+                                       .Bool("Visible", true)
+                                       .Bytes());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->Content()->size(), QSize(600, 400));
+  EXPECT_NE(window->minimumSize(), window->maximumSize());
+  delete window;
+}
+
+TEST_F(WindowTest, ClosingForgetsAndDestroysTheWindow) {
+  QPointer<ProbeWindow> first = &tk::ImplicitWindow<ProbeWindow>();
+  first->ControlAs<tk::TextField>("First").SetText("changed");
+  first->Close();
+  EXPECT_EQ(tk::FindImplicitWindow<ProbeWindow>(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+
+  ProbeWindow& second = tk::ImplicitWindow<ProbeWindow>();
+  EXPECT_EQ(second.ControlAs<tk::TextField>("First").Text(), "");
+}
+
+TEST_F(WindowTest, HiddenWindowClosesAsWell) {
+  ProbeWindow& window = tk::ImplicitWindow<ProbeWindow>();
+  window.SetVisible(false);
+  EXPECT_EQ(tk::FindImplicitWindow<ProbeWindow>(), &window);  // hidden is still open
+  window.Close();
+  EXPECT_EQ(tk::FindImplicitWindow<ProbeWindow>(), nullptr);
+}
+
+TEST_F(WindowTest, FailedConstructionLeavesNoWindow) {
+  ProbeWindow::failInCreate = true;
+  EXPECT_THROW(tk::ImplicitWindow<ProbeWindow>(), std::runtime_error);
+  EXPECT_EQ(tk::FindImplicitWindow<ProbeWindow>(), nullptr);
+  // Open never ran for the half-built window.
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "Event_Open"), 0);
+  ProbeWindow::failInCreate = false;
+  EXPECT_NO_THROW(tk::ImplicitWindow<ProbeWindow>());
+}
+
+TEST_F(WindowTest, ReturnPressesTheDefaultButtonAndEscapeTheCancelButton) {
+  ProbeWindow& window = tk::ImplicitWindow<ProbeWindow>();
+  int ok = 0;
+  int cancel = 0;
+  window.ControlByName("OkPB").AddHandler(tk::Event::Action, "OkPB_Action", [&](tk::Control&) { ++ok; });
+  window.ControlByName("CancelPB").AddHandler(tk::Event::Action, "CancelPB_Action", [&](tk::Control&) { ++cancel; });
+  auto& field = window.ControlAs<tk::TextField>("First");
+  field.SetFocus();
+  QTest::keyClick(field.QtLineEdit(), Qt::Key_Return);
+  EXPECT_EQ(ok, 1);
+  QTest::keyClick(field.QtLineEdit(), Qt::Key_Escape);
+  EXPECT_EQ(cancel, 1);
+  window.ControlByName("OkPB").SetEnabled(false);
+  QTest::keyClick(field.QtLineEdit(), Qt::Key_Return);
+  EXPECT_EQ(ok, 1);
+}
+
+TEST_F(WindowTest, AFailingOpenHandlerIsReportedAndTheWindowStillOpens) {
+  std::vector<std::string> messages;
+  tk::ScopedMessageBoxHandler capture([&](const std::string& text) { messages.push_back(text); });
+  struct FailingOpen : tk::Window {
+    void EventOpen() override { throw tk::NilObjectError("no control"); }
+  };
+  FailingOpen& window = tk::ImplicitWindow<FailingOpen>();
+  EXPECT_EQ(tk::FindImplicitWindow<FailingOpen>(), &window);
+  EXPECT_EQ(messages, std::vector<std::string>{"An error occurred in Event_Open: no control"});
+}
+
+TEST_F(WindowTest, WindowPropertiesByName) {
+  tk::Window window;
+  EXPECT_THROW(window.SetProperty("Text", std::string("x")), tk::UnsupportedFormatError);
+  EXPECT_THROW(window.SetProperty("Width", std::string("x")), tk::UnsupportedFormatError);
+  window.SetProperty("title", std::string("About Tanzo"));
+  EXPECT_EQ(window.Title(), "About Tanzo");
+  window.SetProperty("FullScreen", false);
+  EXPECT_EQ(std::get<bool>(window.Property("FullScreen")), false);
+  EXPECT_EQ(std::get<int64_t>(window.Property("DefaultLocation")), 0);
+  EXPECT_THROW(window.MenuBarOrThrow(), tk::NilObjectError);
+}
+
+}  // namespace
