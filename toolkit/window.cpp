@@ -81,6 +81,8 @@ Window::Window() {
 Window::~Window() {
   Unregister();
   // Controls first: each deletes its own widget while the content still exists.
+  byName_.clear();
+  byNameIndex_.clear();
   while (!controls_.empty()) {
     controls_.pop_back();
   }
@@ -143,6 +145,20 @@ void CloseAllWindowsNow() {
 
 // --- controls -----------------------------------------------------------------
 
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 Control& Window::AddControl(std::string name, std::unique_ptr<Control> control) {
   if (control == nullptr) {
     throw NilObjectError("No control to add as \"" + name + "\"");
@@ -150,30 +166,52 @@ Control& Window::AddControl(std::string name, std::unique_ptr<Control> control) 
   control->SetName(std::move(name));
   Control& added = *control;
   controls_.push_back(std::move(control));
+  // The first control under a name (and index) is the one the lookups find.
+  const std::string key = Lower(added.Name());
+  byName_.emplace(key, &added);
+  byNameIndex_.emplace(std::make_pair(key, added.Index()), &added);
   added.AttachToWindow(this);
   return added;
 }
 
-Control& Window::ControlByName(std::string_view name) const {
+Control* Window::FindControl(std::string_view name, int64_t index, bool anyIndex) const {
+  // The window runs many lookups per computation: ask the index first.
+  const std::string key = Lower(name);
+  Control* hit = nullptr;
+  if (anyIndex) {
+    if (auto it = byName_.find(key); it != byName_.end()) hit = it->second;
+  } else if (auto it = byNameIndex_.find(std::make_pair(key, index)); it != byNameIndex_.end()) {
+    hit = it->second;
+  }
+  if (hit != nullptr && EqualsIgnoringCase(hit->Name(), name) && (anyIndex || hit->Index() == index)) {
+    return hit;
+  }
+  // A control renamed or re-indexed since it was added: look through them all.
   for (const auto& control : controls_) {
-    if (EqualsIgnoringCase(control->Name(), name)) {
-      return *control;
+    if (EqualsIgnoringCase(control->Name(), name) && (anyIndex || control->Index() == index)) {
+      if (anyIndex) {
+        byName_.insert_or_assign(key, control.get());
+      } else {
+        byNameIndex_.insert_or_assign(std::make_pair(key, index), control.get());
+      }
+      return control.get();
     }
+  }
+  return nullptr;
+}
+
+Control& Window::ControlByName(std::string_view name) const {
+  if (Control* found = FindControl(name, 0, true)) {
+    return *found;
   }
   throw NilObjectError("The window has no control named \"" + std::string(name) + "\"");
 }
 
 Control& Window::ControlByNameIndex(std::string_view name, int64_t index) const {
-  bool nameFound = false;
-  for (const auto& control : controls_) {
-    if (EqualsIgnoringCase(control->Name(), name)) {
-      nameFound = true;
-      if (control->Index() == index) {
-        return *control;
-      }
-    }
+  if (Control* found = FindControl(name, index, false)) {
+    return *found;
   }
-  if (!nameFound) {
+  if (FindControl(name, 0, true) == nullptr) {
     throw NilObjectError("The window has no control named \"" + std::string(name) + "\"");
   }
   throw OutOfBoundsError("The control array \"" + std::string(name) + "\" has no element " +

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace tk {
@@ -119,8 +120,14 @@ class Window : public QMainWindow, public PropertyTarget {
   void Unregister();
   void RebuildMenuView();
 
+  Control* FindControl(std::string_view name, int64_t index, bool anyIndex) const;
+
   QWidget* content_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
+  // Lookup index by lower-case name and Index as registered; entries are
+  // checked against the control's current name and index on every hit.
+  mutable std::map<std::pair<std::string, int64_t>, Control*> byNameIndex_;
+  mutable std::map<std::string, Control*, std::less<>> byName_;
   std::shared_ptr<tk::MenuBar> menuBar_;
   std::map<std::string, PropertyValue, std::less<>> storedProperties_;
   int64_t width_ = 300, height_ = 300;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,13 @@ TEST_F(ControlTest, LookupsByNameAndIndex) {
   EXPECT_THROW(window_->ControlByName("NoSuchPB"), tk::NilObjectError);
   EXPECT_THROW(window_->ControlAs<tk::Canvas>("CheckPB"), tk::TypeMismatchError);
   EXPECT_THROW(window_->AddControl("Nothing", nullptr), tk::NilObjectError);
+
+  // An element whose index arrives with its stream, after it was added.
+  auto late = std::make_unique<tk::TextField>();
+  window_->AddControl("LoSideREF", std::move(late));
+  tk::ApplyPropertyStream(window_->ControlByName("LoSideREF"), Stream().Int("Index", 5).Bytes());
+  EXPECT_EQ(window_->ControlByNameIndex("LoSideREF", 5).Index(), 5);
+  EXPECT_THROW(window_->ControlByNameIndex("LoSideREF", tk::kNoIndex), tk::OutOfBoundsError);
 
   tk::Control& button = window_->ControlByName("CheckPB");
   EXPECT_EQ(&tk::CheckCast<tk::PushButton>(button), &button);
@@ -348,6 +356,47 @@ TEST_F(ControlTest, TextFieldSettings) {
 
   field.SetMaximumCharactersAllowed(3);
   EXPECT_EQ(field.QtLineEdit()->maxLength(), 3);
+}
+
+TEST_F(ControlTest, TextChangeHandlerCanKeepAFieldReadOnlyInEffect) {
+  const std::string address = "https://example.org/tanzo";
+  auto& field = Add<tk::TextField>("TextField1", Stream().Text("Text", "web link here").Bool("TabStop", false));
+  field.AddHandler(tk::Event::TextChange, "TextField1_TextChange", [&](tk::Control& sender) {
+    auto& self = tk::CheckCast<tk::TextField>(sender);
+    self.SetText(address);
+    self.SetSelectionStart(0);
+    self.SetSelectionLength(99);
+  });
+  field.SetText(address);
+  field.SetFocus();
+  QTest::keyClicks(field.QtLineEdit(), "xy");
+  QTest::keyClick(field.QtLineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(field.Text(), address);
+  EXPECT_EQ(field.SelectedText(), address);
+  EXPECT_EQ(field.Widget()->focusPolicy(), Qt::ClickFocus);
+}
+
+TEST_F(ControlTest, LinesAndBackdropsAreDrawnWhereTheyBelong) {
+  window_->Content()->setAutoFillBackground(true);
+  window_->Content()->setPalette(QPalette(Qt::white));
+  Add<tk::Line>("Line1", Stream()
+                             .Set("LineColor", tk::Color{0x00FF0000})
+                             .Set("Thickness", 1.0)
+                             .Set("X1", 100.0)
+                             .Set("X2", 100.0)
+                             .Set("Y1", 20.0)
+                             .Set("Y2", 80.0));
+  QImage image(70, 40, QImage::Format_RGB32);
+  image.fill(QColor(0, 0, 255));
+  auto& canvas = Add<tk::Canvas>("KeyCA", Stream().Box(200, 100, 70, 40), 0);
+  canvas.SetBackdrop(std::make_shared<const tk::Picture>(image));
+
+  const QImage shot = window_->Content()->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(100, 50), QColor(255, 0, 0));
+  EXPECT_EQ(shot.pixelColor(103, 50), QColor(255, 255, 255));
+  EXPECT_EQ(shot.pixelColor(100, 90), QColor(255, 255, 255));
+  EXPECT_EQ(shot.pixelColor(210, 110), QColor(0, 0, 255));
+  EXPECT_EQ(shot.pixelColor(195, 110), QColor(255, 255, 255));
 }
 
 TEST_F(ControlTest, FontSystemAtSizeZeroLeavesThePlatformFont) {
