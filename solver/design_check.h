@@ -1,0 +1,86 @@
+// The design check: every present key's A/D band over tolerance, temperature
+// and contact resistance, the comparisons of neighbouring keys in ladder
+// order, the overlap marks and the overlap score that the search minimises.
+#pragma once
+
+#include "solver/ladder_model.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tanzo {
+
+// What a key position shows.
+enum class KeyState : uint8_t {
+  Empty,   // no key
+  Key,     // a key
+  Marked,  // a key whose band overlaps a neighbour's
+  Other,   // any other picture: present, but neither good nor overlapping
+};
+using KeyGrid = std::array<KeyState, 64>;
+
+inline constexpr bool IsPresent(KeyState s) { return s != KeyState::Empty; }
+
+// The grid of a fresh window: columns 0 and 1 of the three bottom rows.
+KeyGrid DefaultKeyGrid();
+
+// One present key of the checked block.
+struct KeyBand {
+  int64_t index = 0;    // grid position
+  double pullDown = 0;  // pull-down resistance
+  int64_t low = 0;      // lowest count: lower edge of the band of Vmin
+  int64_t high = 0;     // highest count: upper edge of the band of Vmax
+};
+
+// One comparison that found an overlap.
+struct OverlapPair {
+  int64_t current = 0;  // the key being scanned
+  int64_t partner = 0;
+  int64_t upper = 0;    // U: upper count of the lower key's highest voltage
+  int64_t lower = 0;    // L: lower count of the higher key's lowest voltage
+};
+
+struct CheckResult {
+  // Sum of the per-key scores: 2 x (10000 + U - L) for every comparison that
+  // overlaps (saturating).
+  int64_t score = 0;
+  // The grid after the check: inside the block every mark is cleared and both
+  // keys of each overlapping pair are marked; outside it nothing changes.
+  KeyGrid keys{};
+  // The present keys of the block in ladder order.
+  std::vector<KeyBand> bands;
+  std::vector<OverlapPair> overlaps;
+  // Pull-down resistance of the last present key in ladder order; none when
+  // the block holds no key.
+  std::optional<double> pullDownSum;
+  // The key with the highest score (the first in grid order among equals);
+  // none when nothing overlaps.
+  std::optional<int64_t> worstKeyIndex;
+  // KeyCount of the resulting grid.
+  int64_t good = 0;
+  int64_t overlapping = 0;
+};
+
+// The check over the block of the first `columns` columns and the bottom
+// `rows` rows (each clamped to 0 .. 8). Scans the present keys in ladder
+// order (column by column, bottom row first) and compares each with: the key
+// two rows up, the previous present key, the right neighbour, and (in the
+// three lowest rows) the top of the block in the previous column. Of a pair,
+// the key with the larger pull-down resistance is the higher one (equal:
+// the current key is the lower one); the pair overlaps when the lower count of
+// the higher key's lowest voltage is at or below the upper count of the lower
+// key's highest voltage, or when either voltage is not a number (a zero
+// divisor: zero pull-up and contact resistance, zero Vref).
+CheckResult CheckDiff(const KeyGrid& keys, const LadderValues& ladder, const DesignParameters& p,
+                      int64_t columns, int64_t rows);
+
+// The score alone (what the search compares); the same number CheckDiff gives.
+int64_t OverlapScore(const KeyGrid& keys, const LadderValues& ladder, const DesignParameters& p,
+                     int64_t columns, int64_t rows);
+
+// Keys of the whole grid showing a plain key (good) and a mark (overlapping).
+void KeyCount(const KeyGrid& keys, int64_t& good, int64_t& overlapping);
+
+}  // namespace tanzo

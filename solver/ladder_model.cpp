@@ -1,0 +1,77 @@
+#include "solver/ladder_model.h"
+
+#include "solver/saturating.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tanzo {
+
+Corners ValueTempCof(double resistance, double toleranceUp, double toleranceDown,
+                     float referenceTemperature, double coefficientUp, double coefficientDown,
+                     double tMax, double tMin, double extraDrift, double extraFactor) {
+  // The drifts are single-precision values: with equal temperature spans
+  // they come out equal, and the sums form applies.
+  const float hot = ToSingle((tMax - referenceTemperature) * (coefficientUp / 1000000));
+  const float cold = ToSingle((referenceTemperature - tMin) * (coefficientDown / 1000000));
+  const double t = (extraDrift / 1000000) * extraFactor;
+  Corners c;
+  if (hot > cold) {
+    const double dH = hot;
+    c.hi = resistance * (1 + toleranceUp / 100) * (1 + dH) * (1 + t);
+    c.lo = (1 - toleranceDown / 100) * resistance * (1 - dH) * (1 - t);
+  } else {
+    const double dC = cold;
+    c.hi = (1 + toleranceUp / 100 + dC + t) * resistance;
+    c.lo = (1 - toleranceDown / 100 - dC - t) * resistance;
+  }
+  return c;
+}
+
+int64_t LargestCount(int64_t bits) {
+  if (bits <= 0) {
+    return 0;
+  }
+  if (bits >= 63) {
+    return std::numeric_limits<int64_t>::max();
+  }
+  return (int64_t{1} << bits) - 1;
+}
+
+ADBand ADof(double voltage, int64_t bits, double accuracy, double reference) {
+  const double fullScale = std::pow(2.0, static_cast<double>(bits));
+  const double nominal = std::floor(IeeeDivide(voltage, reference) * fullScale + 0.5);
+  ADBand band;
+  if (std::isnan(nominal)) {
+    return band;
+  }
+  const int64_t largest = LargestCount(bits);
+  band.nominal = SaturatingInt64(nominal);
+  // NaN only from an infinite nominal and an infinite accuracy of the other
+  // sign; such a band is the whole range.
+  const double upper = std::ceil(nominal + accuracy);
+  const double lower = std::floor(nominal - accuracy);
+  band.upper = std::isnan(upper) ? largest : std::clamp<int64_t>(SaturatingInt64(upper), 0, largest);
+  band.lower = std::isnan(lower) ? 0 : std::clamp<int64_t>(SaturatingInt64(lower), 0, largest);
+  return band;
+}
+
+double PullDownSum(const LadderValues& ladder, int64_t column, int64_t rowFromBottom) {
+  double sum = 0;
+  for (int64_t n = std::min<int64_t>(column, 7); n >= 1; --n) {
+    const double v = ladder.hiSide[static_cast<size_t>(n)];
+    sum += v == 0 ? kOpenCircuit : v;
+  }
+  for (int64_t n = std::min<int64_t>(rowFromBottom, 7) - 1; n >= 0; --n) {
+    const double v = ladder.loSide[static_cast<size_t>(n)];
+    sum += v == 0 ? kOpenCircuit : v;
+  }
+  return sum;
+}
+
+Corners CornersOf(double resistance, const DesignParameters& p) {
+  return ValueTempCof(resistance, p.tolerance, p.tolerance, kReferenceTemperature,
+                      p.tempCoefficient, p.tempCoefficient, p.tMax, p.tMin, 0, 1);
+}
+
+}  // namespace tanzo
