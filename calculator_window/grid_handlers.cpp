@@ -1,38 +1,281 @@
-// The keypad grid and key readout: the window's Open handler and the
-// reactions to the grid and the input fields.
+// The keypad grid and key readout: the window's Open handler, the grid that
+// follows the Rows and Columns fields, single keys added and removed by a
+// contextual click, the readout of a clicked position, and the reactions of
+// the input fields.
+//
+// Key state is the picture a key canvas shows, compared by identity with the
+// shared key pictures: anything but qqqqq is a present key.
 #include "calculator_window/key_pictures.h"
+#include "calculator_window/readout.h"
 #include "calculator_window/tanzo_wi.h"
+
+#include "toolkit/error.h"
+#include "toolkit/text_number.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tanzo {
 
-void TanzoWI::Event_Open() {}
+namespace {
 
-void TanzoWI::RecountKeyExtent() {}
+// A resistor field reading 0 (empty, blank, no number) is an open circuit in
+// a key's pull-down sum.
+constexpr double kOpenCircuit = 9e33;
 
-void TanzoWI::RenumberDefaultKeyNames() {}
+constexpr tk::Color kCountTooLarge = tk::Color::Rgb(0xFF, 0x00, 0x00);
+constexpr tk::Color kCountInRange = tk::Color::Rgb(0x00, 0x00, 0x00);
 
-void TanzoWI::NumRowEF_TextChange(tk::TextField& /*sender*/) {}
+// The highest count the grid has room for.
+constexpr int64_t kMaxCount = 8;
 
-void TanzoWI::NumColEF_TextChange(tk::TextField& /*sender*/) {}
+bool IsPresentKey(const tk::Canvas& canvas) { return canvas.Backdrop() != qqqqq(); }
 
-bool TanzoWI::KeyCA_MouseDown(tk::Canvas& /*sender*/, int64_t /*x*/, int64_t /*y*/) {
+// The body shared by the Rows and Columns handlers; `redrawDisabled` is the
+// field's own flag, set by a key added outside the block the field lays out.
+void ReshapeFromCounts(TanzoWI& window, tk::TextField& sender, bool& redrawDisabled) {
+  if (!redrawDisabled) {
+    if (FieldCount(sender.Text()) > kMaxCount) {
+      sender.SetTextColor(kCountTooLarge);
+    } else {
+      sender.SetTextColor(kCountInRange);
+      // Both counts afresh, whichever field changed.
+      const int64_t rows = FieldCount(window.NumRowEF().Text());
+      const int64_t columns = FieldCount(window.NumColEF().Text());
+      for (int64_t i = 0; i < kKeyPositions; ++i) {
+        const bool key = InKeyBlock(i, rows, columns);
+        window.KeyCA(i).SetBackdrop(key ? KeySwitch() : qqqqq());
+        window.KeyNameEF(i).SetVisible(key);
+      }
+    }
+    window.RenumberDefaultKeyNames();
+  }
+  redrawDisabled = false;
+  window.ClearResistors();
+  window.CheckCalcRs();
+  window.RecountKeyExtent();
+}
+
+// Resistance of one column or row resistor in a pull-down sum.
+double LadderResistor(TanzoWI& window, const tk::TextField& field) {
+  const double value = window.Human2Double(field.Text());
+  return value == 0.0 ? kOpenCircuit : value;
+}
+
+}  // namespace
+
+void TanzoWI::Event_Open() {
+  for (int64_t i = 0; i < kKeyPositions; ++i) {
+    tk::TextField& name = KeyNameEF(i);
+    name.SetAllowFocusRing(true);
+    name.Refresh(true);
+    name.SetVisible(IsPresentKey(KeyCA(i)));
+  }
+
+  NumColEF().SetSelectionStart(0);
+  NumColEF().SetSelectionLength(999);
+
+  // Only plain keys are numbered here; a marked key is named like an empty
+  // position, and every name field is written.
+  int64_t n = 0;
+  for (int64_t i : LadderOrder()) {
+    if (KeyCA(i).Backdrop() == KeySwitch()) {
+      KeyNameEF(i).SetText(DefaultKeyName(n));
+      ++n;
+    } else {
+      KeyNameEF(i).SetText(kUnnumberedKeyName);
+    }
+  }
+
+  RecountKeyExtent();
+
+  // The "#define" style for both groups of constants, as the options window
+  // sets it for its first choice in each group.
+  TanzoWIInstance().ConstantKeycodeKeyword = "  #define";
+  TanzoWIInstance().KeycodeConstantLineDelimiter = "";
+  TanzoWIInstance().ConstantAssignmentOperator = " ";
+  TanzoWIInstance().ConstantKeyword = "  #define";
+  TanzoWIInstance().ConstantLineDelimiter = "";
+  TanzoWIInstance().ConstantAssignmentOperator = " ";
+}
+
+void TanzoWI::RecountKeyExtent() {
+  MaxColumn = 0;
+  MaxRow = 0;
+  for (int64_t i : LadderOrder()) {
+    if (IsPresentKey(KeyCA(i))) {
+      MaxColumn = std::max(MaxColumn, ColumnOf(i));
+      MaxRow = std::max(MaxRow, RowFromBottomOf(i));
+    }
+  }
+}
+
+void TanzoWI::RenumberDefaultKeyNames() {
+  // Every present key takes its place in ladder order; only default names
+  // are rewritten, so a name the user typed stays and still counts.
+  int64_t n = 0;
+  for (int64_t i : LadderOrder()) {
+    if (!IsPresentKey(KeyCA(i))) {
+      continue;
+    }
+    tk::TextField& name = KeyNameEF(i);
+    if (IsDefaultKeyName(name.Text())) {
+      name.SetText(DefaultKeyName(n));
+    }
+    ++n;
+  }
+}
+
+void TanzoWI::NumRowEF_TextChange(tk::TextField& sender) {
+  ReshapeFromCounts(*this, sender, DisableKeyRedrawRow);
+}
+
+void TanzoWI::NumColEF_TextChange(tk::TextField& sender) {
+  ReshapeFromCounts(*this, sender, DisableKeyRedrawCol);
+}
+
+bool TanzoWI::KeyCA_MouseDown(tk::Canvas& sender, int64_t /*x*/, int64_t /*y*/) {
+  const int64_t i = tk::CheckCast<TanzoWI_KeyCA>(sender).Index();
+  const double rc = Human2Double(ContactREF().Text());
+  const int64_t g = DisplayRowOf(i);
+  const int64_t c = ColumnOf(i);
+  const int64_t top = 6 - g;  // highest row resistor below the position
+
+  if (tk::IsContextualClick()) {
+    // Toggle the key. A key added outside the block that the Rows or Columns
+    // field lays out survives that field's next edit.
+    tk::Canvas& canvas = KeyCA(i);
+    tk::TextField& name = KeyNameEF(i);
+    if (IsPresentKey(canvas)) {
+      canvas.SetBackdrop(qqqqq());
+      name.SetVisible(false);
+    } else {
+      canvas.SetBackdrop(KeySwitch());
+      name.SetVisible(true);
+      if (tk::Val(NumRowEF().Text()) < static_cast<double>(8 - g)) {
+        DisableKeyRedrawRow = true;
+      }
+      if (tk::Val(NumColEF().Text()) < static_cast<double>(c + 1)) {
+        DisableKeyRedrawCol = true;
+      }
+    }
+    WarningsST().SetText("");
+    DeltaEF().SetText("");
+    name.Refresh(true);
+    canvas.Refresh(true);
+    RecountKeyExtent();
+    RenumberDefaultKeyNames();
+    ClearResistors();
+    return false;
+  }
+
+  // Readout of the position, key or not.
+  if (!CheckCalcRs()) {
+    DeltaEF().SetText("");
+    return false;
+  }
+
+  // Column resistors from the position's column leftwards, then row
+  // resistors from its row downwards.
+  PullDownSum = 0.0;
+  for (int64_t j = c; j >= 1; --j) {
+    PullDownSum += LadderResistor(*this, HiSideREF(j));
+  }
+  for (int64_t j = top; j >= 0; --j) {
+    PullDownSum += LadderResistor(*this, LoSideREF(j));
+  }
+
+  const double acc = tk::Val(ADAccEF().Text());
+  const double vref = tk::Val(EVoltageEF().Text());
+  const int64_t bits = tk::ToInt64Saturating(tk::Val(ADResEF().Text()));
+  const double r0 = Human2Double(HiSideREF(0).Text());
+
+  ADOutputVoltageEF().SetText(VoltageText(NominalKeyVoltage(vref, r0, PullDownSum)));
+
+  const double tol = tk::Val(RPercent().Text());
+  const double tc = tk::Val(RTempCoEF().Text());
+  const double tmin = tk::Val(TempMinEF().Text());
+  const double tmax = tk::Val(TempMaxEF().Text());
+
+  // The whole pull-down sum is cornered as one resistor.
+  double r0hi = 0.0, r0lo = 0.0, rkhi = 0.0, rklo = 0.0;
+  ValueTempCof(r0hi, r0lo, r0, tol, tol, 25.0f, tc, tc, tmax, tmin, 0.0, 1.0);
+  ValueTempCof(rkhi, rklo, PullDownSum, tol, tol, 25.0f, tc, tc, tmax, tmin, 0.0, 1.0);
+
+  // Highest voltage: most pull-down plus the contact resistance against the
+  // least pull-up; lowest voltage: the reverse, without contact resistance.
+  const double vhigh = DividerVoltage(vref, rkhi + rc, r0lo);
+  const double vlow = DividerVoltage(vref, rklo, r0hi);
+
+  int64_t upper1 = 0, lower1 = 0, upper2 = 0, lower2 = 0;
+  ADof(upper1, lower1, vhigh, bits, acc, vref);
+  ADof(upper2, lower2, vlow, bits, acc, vref);
+  const int64_t high = upper1;
+  const int64_t low = lower2;
+
+  const bool hex = ADHexCB().Value();
+  ADCntMinEF().SetText(CountText(low, hex));
+  ADCntMaxEF().SetText(CountText(high, hex));
+
+  const double gap =
+      CountGap(static_cast<double>(low), static_cast<double>(high), LastLow, LastHigh);
+  if (!NoKeysPressed) {
+    DeltaEF().SetText(GapText(gap));
+  }
+
+  NoKeysPressed = false;
+  LastLow = static_cast<double>(low);
+  LastHigh = static_cast<double>(high);
+  ADCountMax = high;
+  ADCountMin = low;
   return false;
 }
 
-void TanzoWI::ADHexCB_Action(tk::CheckBox& /*sender*/) {}
+void TanzoWI::ADHexCB_Action(tk::CheckBox& /*sender*/) {
+  // Shows the stored counts of the latest readout again; nothing is
+  // recomputed.
+  const bool hex = ADHexCB().Value();
+  ADCntMinEF().SetText(CountText(ADCountMin, hex));
+  ADCntMaxEF().SetText(CountText(ADCountMax, hex));
+}
 
-void TanzoWI::HiSideREF_Open(tk::TextField& /*sender*/) {}
+void TanzoWI::HiSideREF_Open(tk::TextField& sender) {
+  tk::CheckCast<TanzoWI_HiSideREF>(sender);
+  sender.SetText(" ");
+}
 
-void TanzoWI::ADResEF_TextChange(tk::TextField& /*sender*/) {}
+void TanzoWI::ADResEF_TextChange(tk::TextField& /*sender*/) {
+  ADCntMinEF().SetText("");
+  ADCntMaxEF().SetText("");
+}
 
-void TanzoWI::ADAccEF_TextChange(tk::TextField& /*sender*/) {}
+void TanzoWI::ADAccEF_TextChange(tk::TextField& /*sender*/) {
+  CheckCalcRs();
+  ADCntMinEF().SetText("");
+  ADCntMaxEF().SetText("");
+}
 
-void TanzoWI::ADMaxImpEF_TextChange(tk::TextField& /*sender*/) {}
+void TanzoWI::ADMaxImpEF_TextChange(tk::TextField& /*sender*/) {
+  ClearResistors();
+  CheckCalcRs();
+}
 
-void TanzoWI::NumColEF_Open(tk::TextField& /*sender*/) {}
+void TanzoWI::NumColEF_Open(tk::TextField& sender) {
+  sender.SetSelectionStart(0);
+  sender.SetSelectionLength(9);
+}
 
 void TanzoWI::ContactREF_Open(tk::TextField& sender) { NumColEF_Open(sender); }
 
-void TanzoWI::EVoltageEF_TextChange(tk::TextField& /*sender*/) {}
+void TanzoWI::EVoltageEF_TextChange(tk::TextField& sender) {
+  if (tk::Val(sender.Text()) > 0.0) {
+    // The nominal voltage of the key read out last, for the new reference
+    // voltage and the pull-up as it stands now.
+    const double r0 = Human2Double(HiSideREF(0).Text());
+    const double vref = tk::Val(EVoltageEF().Text());
+    ADOutputVoltageEF().SetText(VoltageText(NominalKeyVoltage(vref, r0, PullDownSum)));
+  }
+  CheckCalcRs();
+}
 
 }  // namespace tanzo
