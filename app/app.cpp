@@ -1,0 +1,44 @@
+#include "app/app.h"
+
+#include "app/about_tanzo.h"
+#if __has_include("codegen/options_window/code_generator_wi.h")
+#include "codegen/options_window/code_generator_wi.h"
+#define TANZO_OPTIONS_WINDOW 1
+#endif
+#include "toolkit/error.h"
+
+#include <memory>
+
+namespace tanzo {
+
+namespace {
+
+// Opens the window of class W from the menu: the open one stays as it is (not
+// raised, not moved); a hidden one gets a fresh window beside it.
+template <class W>
+void OpenFromMenu(W& (*instance)()) {
+  W& window = instance();
+  if (!window.Visible()) {
+    std::unique_ptr<W> fresh(new W());
+    fresh->Construct();
+    fresh.release();  // an open window belongs to the toolkit until closed
+  }
+}
+
+}  // namespace
+
+bool App::_HelpAboutTanzo_Action() {
+  OpenFromMenu<AboutTanzo>(&AboutTanzoInstance);
+  return true;
+}
+
+bool App::_FilePreferences_Action() {
+#ifdef TANZO_OPTIONS_WINDOW
+  OpenFromMenu<CodeGeneratorWI>(&CodeGeneratorWIInstance);
+#endif
+  return true;
+}
+
+App& AppInstance() { return tk::CheckCast<App>(tk::Application::Instance()); }
+
+}  // namespace tanzo
