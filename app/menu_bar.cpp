@@ -1,8 +1,8 @@
 #include "app/menu_bar.h"
 
-#include "toolkit/error.h"
-
 #include <string>
+
+#include "toolkit/error.h"
 
 namespace tanzo {
 namespace {
@@ -18,9 +18,15 @@ struct ItemSpec {
 std::shared_ptr<tk::MenuItem> MakeItem(const ItemSpec& spec) {
   std::shared_ptr<tk::MenuItem> item;
   switch (spec.kind) {
-    case ItemSpec::Plain: item = std::make_shared<tk::MenuItem>(); break;
-    case ItemSpec::Quit: item = std::make_shared<tk::QuitMenuItem>(); break;
-    case ItemSpec::About: item = std::make_shared<tk::AppleMenuItem>(); break;
+    case ItemSpec::Plain:
+      item = std::make_shared<tk::MenuItem>();
+      break;
+    case ItemSpec::Quit:
+      item = std::make_shared<tk::QuitMenuItem>();
+      break;
+    case ItemSpec::About:
+      item = std::make_shared<tk::AppleMenuItem>();
+      break;
   }
   item->SetName(spec.name);
   item->SetAutoEnabled(true);
@@ -31,7 +37,8 @@ std::shared_ptr<tk::MenuItem> MakeItem(const ItemSpec& spec) {
 }
 
 // Adds a menu to the bar, then its items to the menu found on the bar by name.
-void AddMenuWithItems(tk::MenuBar& bar, const ItemSpec& menu, std::initializer_list<ItemSpec> items) {
+void AddMenuWithItems(tk::MenuBar& bar, const ItemSpec& menu,
+                      std::initializer_list<ItemSpec> items) {
   bar.AddMenu(MakeItem(menu));
   for (const ItemSpec& spec : items) {
     std::shared_ptr<tk::MenuItem> item = MakeItem(spec);

@@ -2,9 +2,9 @@
 // and the calculator window (each window shows a view of it).
 #pragma once
 
-#include "toolkit/menu.h"
-
 #include <memory>
+
+#include "toolkit/menu.h"
 
 namespace tanzo {
 

@@ -1,11 +1,11 @@
 #include "calculator_window/form_tables.h"
 
-#include "toolkit/error.h"
-
 #include <algorithm>
 #include <array>
 #include <map>
 #include <stdexcept>
+
+#include "toolkit/error.h"
 
 namespace tanzo {
 namespace {
@@ -38,92 +38,279 @@ constexpr int64_t kRight = 3;   // right
 // every control gives its own value.
 
 std::vector<PropertyEntry> LabelDefaults() {
-  return {B("AllowAutoDeactivate", true), B("Bold", false), S("DataField", ""), S("DataSource", ""),
-          B("Enabled", true), S("FontName", "System"), F("FontSize", 0), U("FontUnit", 0),
-          I("Height", 20), I("Index", tk::kNoIndex), S("InitialParent", ""), B("Italic", false),
-          I("Left", 0), B("LockBottom", false), B("LockLeft", false), B("LockRight", false),
-          B("LockTop", false), B("Multiline", false), S("Name", ""), B("Selectable", false),
-          I("TabIndex", 0), I("TabPanelIndex", 0), B("TabStop", true), S("Text", ""),
-          I("TextAlignment", kLeft), C("TextColor", kBlack), S("Tooltip", ""), I("Top", 0),
-          B("Transparent", false), B("Underline", false), B("Visible", true), I("Width", 0)};
+  return {B("AllowAutoDeactivate", true),
+          B("Bold", false),
+          S("DataField", ""),
+          S("DataSource", ""),
+          B("Enabled", true),
+          S("FontName", "System"),
+          F("FontSize", 0),
+          U("FontUnit", 0),
+          I("Height", 20),
+          I("Index", tk::kNoIndex),
+          S("InitialParent", ""),
+          B("Italic", false),
+          I("Left", 0),
+          B("LockBottom", false),
+          B("LockLeft", false),
+          B("LockRight", false),
+          B("LockTop", false),
+          B("Multiline", false),
+          S("Name", ""),
+          B("Selectable", false),
+          I("TabIndex", 0),
+          I("TabPanelIndex", 0),
+          B("TabStop", true),
+          S("Text", ""),
+          I("TextAlignment", kLeft),
+          C("TextColor", kBlack),
+          S("Tooltip", ""),
+          I("Top", 0),
+          B("Transparent", false),
+          B("Underline", false),
+          B("Visible", true),
+          I("Width", 0)};
 }
 
 std::vector<PropertyEntry> LineDefaults() {
-  return {I("Index", tk::kNoIndex), S("InitialParent", ""), C("LineColor", kWireColor), S("Name", ""),
-          I("TabPanelIndex", 0), D("Thickness", 1.0), B("Transparent", true), B("Visible", true),
-          D("X1", 0), D("X2", 0), D("Y1", 0), D("Y2", 0), I("TabIndex", 0), B("TabStop", true)};
+  return {I("Index", tk::kNoIndex),
+          S("InitialParent", ""),
+          C("LineColor", kWireColor),
+          S("Name", ""),
+          I("TabPanelIndex", 0),
+          D("Thickness", 1.0),
+          B("Transparent", true),
+          B("Visible", true),
+          D("X1", 0),
+          D("X2", 0),
+          D("Y1", 0),
+          D("Y2", 0),
+          I("TabIndex", 0),
+          B("TabStop", true)};
 }
 
 std::vector<PropertyEntry> TextFieldDefaults() {
-  return {B("AllowAutoDeactivate", true), B("AllowFocusRing", true), B("AllowSpellChecking", false),
-          B("AllowTabs", false), C("BackgroundColor", kWhite), B("Bold", false), S("DataField", ""),
-          S("DataSource", ""), B("Enabled", true), S("FontName", "System"), F("FontSize", 0),
-          U("FontUnit", 0), S("Format", ""), B("HasBorder", true), I("Height", 22), S("Hint", ""),
-          I("Index", tk::kNoIndex), S("InitialParent", ""), B("Italic", false), I("Left", 0),
-          B("LockBottom", false), B("LockLeft", false), B("LockRight", false), B("LockTop", false),
-          I("MaximumCharactersAllowed", 0), S("Name", ""), B("Password", false), B("ReadOnly", false),
-          I("TabIndex", 0), I("TabPanelIndex", 0), B("TabStop", true), S("Text", ""),
-          I("TextAlignment", kLeft), C("TextColor", kBlack), S("Tooltip", ""), I("Top", 0),
-          B("Transparent", true), B("Underline", false), S("ValidationMask", ""), B("Visible", true),
+  return {B("AllowAutoDeactivate", true),
+          B("AllowFocusRing", true),
+          B("AllowSpellChecking", false),
+          B("AllowTabs", false),
+          C("BackgroundColor", kWhite),
+          B("Bold", false),
+          S("DataField", ""),
+          S("DataSource", ""),
+          B("Enabled", true),
+          S("FontName", "System"),
+          F("FontSize", 0),
+          U("FontUnit", 0),
+          S("Format", ""),
+          B("HasBorder", true),
+          I("Height", 22),
+          S("Hint", ""),
+          I("Index", tk::kNoIndex),
+          S("InitialParent", ""),
+          B("Italic", false),
+          I("Left", 0),
+          B("LockBottom", false),
+          B("LockLeft", false),
+          B("LockRight", false),
+          B("LockTop", false),
+          I("MaximumCharactersAllowed", 0),
+          S("Name", ""),
+          B("Password", false),
+          B("ReadOnly", false),
+          I("TabIndex", 0),
+          I("TabPanelIndex", 0),
+          B("TabStop", true),
+          S("Text", ""),
+          I("TextAlignment", kLeft),
+          C("TextColor", kBlack),
+          S("Tooltip", ""),
+          I("Top", 0),
+          B("Transparent", true),
+          B("Underline", false),
+          S("ValidationMask", ""),
+          B("Visible", true),
           I("Width", 0)};
 }
 
 std::vector<PropertyEntry> CanvasDefaults() {
-  return {B("AllowAutoDeactivate", true), B("AllowFocus", false), B("AllowFocusRing", true),
-          B("AllowTabs", false), B("DoubleBuffer", false), B("Enabled", true), I("Height", 40),
-          I("Index", tk::kNoIndex), S("InitialParent", ""), I("Left", 0), B("LockBottom", false),
-          B("LockLeft", false), B("LockRight", false), B("LockTop", false), S("Name", ""),
-          I("TabIndex", 0), I("TabPanelIndex", 0), B("TabStop", true), S("Tooltip", ""), I("Top", 0),
-          B("Transparent", true), B("Visible", true), I("Width", 70)};
+  return {B("AllowAutoDeactivate", true),
+          B("AllowFocus", false),
+          B("AllowFocusRing", true),
+          B("AllowTabs", false),
+          B("DoubleBuffer", false),
+          B("Enabled", true),
+          I("Height", 40),
+          I("Index", tk::kNoIndex),
+          S("InitialParent", ""),
+          I("Left", 0),
+          B("LockBottom", false),
+          B("LockLeft", false),
+          B("LockRight", false),
+          B("LockTop", false),
+          S("Name", ""),
+          I("TabIndex", 0),
+          I("TabPanelIndex", 0),
+          B("TabStop", true),
+          S("Tooltip", ""),
+          I("Top", 0),
+          B("Transparent", true),
+          B("Visible", true),
+          I("Width", 70)};
 }
 
 std::vector<PropertyEntry> PushButtonDefaults() {
-  return {B("AllowAutoDeactivate", true), B("Bold", false), B("Cancel", false), S("Caption", ""),
-          B("Default", false), B("Enabled", true), S("FontName", "System"), F("FontSize", 0),
-          U("FontUnit", 0), I("Height", 20), I("Index", tk::kNoIndex), S("InitialParent", ""),
-          B("Italic", false), I("Left", 0), B("LockBottom", false), B("LockLeft", false),
-          B("LockRight", false), B("LockTop", false), I("MacButtonStyle", 0), S("Name", ""),
-          I("TabIndex", 0), I("TabPanelIndex", 0), B("TabStop", true), S("Tooltip", ""), I("Top", 0),
-          B("Transparent", true), B("Underline", false), B("Visible", true), I("Width", 0)};
+  return {B("AllowAutoDeactivate", true),
+          B("Bold", false),
+          B("Cancel", false),
+          S("Caption", ""),
+          B("Default", false),
+          B("Enabled", true),
+          S("FontName", "System"),
+          F("FontSize", 0),
+          U("FontUnit", 0),
+          I("Height", 20),
+          I("Index", tk::kNoIndex),
+          S("InitialParent", ""),
+          B("Italic", false),
+          I("Left", 0),
+          B("LockBottom", false),
+          B("LockLeft", false),
+          B("LockRight", false),
+          B("LockTop", false),
+          I("MacButtonStyle", 0),
+          S("Name", ""),
+          I("TabIndex", 0),
+          I("TabPanelIndex", 0),
+          B("TabStop", true),
+          S("Tooltip", ""),
+          I("Top", 0),
+          B("Transparent", true),
+          B("Underline", false),
+          B("Visible", true),
+          I("Width", 0)};
 }
 
 std::vector<PropertyEntry> PopupMenuDefaults() {
-  return {B("AllowAutoDeactivate", true), B("Bold", false), S("DataField", ""), S("DataSource", ""),
-          B("Enabled", true), S("FontName", "System"), F("FontSize", 0), U("FontUnit", 0),
-          I("Height", 20), I("Index", tk::kNoIndex), S("InitialParent", ""), S("InitialValue", ""),
-          B("Italic", false), I("Left", 0), B("LockBottom", false), B("LockLeft", false),
-          B("LockRight", false), B("LockTop", false), S("Name", ""), I("SelectedRowIndex", 0),
-          I("TabIndex", 0), I("TabPanelIndex", 0), B("TabStop", true), S("Tooltip", ""), I("Top", 0),
-          B("Transparent", true), B("Underline", false), B("Visible", true), I("Width", 0)};
+  return {B("AllowAutoDeactivate", true),
+          B("Bold", false),
+          S("DataField", ""),
+          S("DataSource", ""),
+          B("Enabled", true),
+          S("FontName", "System"),
+          F("FontSize", 0),
+          U("FontUnit", 0),
+          I("Height", 20),
+          I("Index", tk::kNoIndex),
+          S("InitialParent", ""),
+          S("InitialValue", ""),
+          B("Italic", false),
+          I("Left", 0),
+          B("LockBottom", false),
+          B("LockLeft", false),
+          B("LockRight", false),
+          B("LockTop", false),
+          S("Name", ""),
+          I("SelectedRowIndex", 0),
+          I("TabIndex", 0),
+          I("TabPanelIndex", 0),
+          B("TabStop", true),
+          S("Tooltip", ""),
+          I("Top", 0),
+          B("Transparent", true),
+          B("Underline", false),
+          B("Visible", true),
+          I("Width", 0)};
 }
 
 std::vector<PropertyEntry> GroupBoxDefaults() {
-  return {B("AllowAutoDeactivate", true), B("Bold", false), S("Caption", ""), B("Enabled", true),
-          S("FontName", "System"), F("FontSize", 0), U("FontUnit", 0), I("Height", 0),
-          I("Index", tk::kNoIndex), S("InitialParent", ""), B("Italic", false), I("Left", 0),
-          B("LockBottom", false), B("LockLeft", false), B("LockRight", false), B("LockTop", false),
-          S("Name", ""), I("TabIndex", 0), I("TabPanelIndex", 0), B("TabStop", true), S("Tooltip", ""),
-          I("Top", 0), B("Transparent", true), B("Underline", false), B("Visible", true), I("Width", 0)};
+  return {B("AllowAutoDeactivate", true),
+          B("Bold", false),
+          S("Caption", ""),
+          B("Enabled", true),
+          S("FontName", "System"),
+          F("FontSize", 0),
+          U("FontUnit", 0),
+          I("Height", 0),
+          I("Index", tk::kNoIndex),
+          S("InitialParent", ""),
+          B("Italic", false),
+          I("Left", 0),
+          B("LockBottom", false),
+          B("LockLeft", false),
+          B("LockRight", false),
+          B("LockTop", false),
+          S("Name", ""),
+          I("TabIndex", 0),
+          I("TabPanelIndex", 0),
+          B("TabStop", true),
+          S("Tooltip", ""),
+          I("Top", 0),
+          B("Transparent", true),
+          B("Underline", false),
+          B("Visible", true),
+          I("Width", 0)};
 }
 
 std::vector<PropertyEntry> RadioButtonDefaults() {
-  return {B("AllowAutoDeactivate", true), B("Bold", false), S("Caption", ""), B("Enabled", true),
-          S("FontName", "System"), F("FontSize", 0), U("FontUnit", 0), I("Height", 20),
-          I("Index", tk::kNoIndex), S("InitialParent", ""), B("Italic", false), I("Left", 0),
-          B("LockBottom", false), B("LockLeft", false), B("LockRight", false), B("LockTop", false),
-          S("Name", ""), I("TabIndex", 0), I("TabPanelIndex", 0), B("TabStop", true), S("Tooltip", ""),
-          I("Top", 0), B("Transparent", true), B("Underline", false), B("Value", false),
-          B("Visible", true), I("Width", 0)};
+  return {B("AllowAutoDeactivate", true),
+          B("Bold", false),
+          S("Caption", ""),
+          B("Enabled", true),
+          S("FontName", "System"),
+          F("FontSize", 0),
+          U("FontUnit", 0),
+          I("Height", 20),
+          I("Index", tk::kNoIndex),
+          S("InitialParent", ""),
+          B("Italic", false),
+          I("Left", 0),
+          B("LockBottom", false),
+          B("LockLeft", false),
+          B("LockRight", false),
+          B("LockTop", false),
+          S("Name", ""),
+          I("TabIndex", 0),
+          I("TabPanelIndex", 0),
+          B("TabStop", true),
+          S("Tooltip", ""),
+          I("Top", 0),
+          B("Transparent", true),
+          B("Underline", false),
+          B("Value", false),
+          B("Visible", true),
+          I("Width", 0)};
 }
 
 std::vector<PropertyEntry> CheckBoxDefaults() {
-  return {B("AllowAutoDeactivate", true), B("Bold", false), S("Caption", ""), S("DataField", ""),
-          S("DataSource", ""), B("Enabled", true), S("FontName", "System"), F("FontSize", 0),
-          U("FontUnit", 0), I("Height", 20), I("Index", tk::kNoIndex), S("InitialParent", ""),
-          B("Italic", false), I("Left", 0), B("LockBottom", false), B("LockLeft", false),
-          B("LockRight", false), B("LockTop", false), S("Name", ""), I("TabIndex", 0),
-          I("TabPanelIndex", 0), B("TabStop", true), S("Tooltip", ""), I("Top", 0),
-          B("Transparent", true), B("Underline", false), B("Visible", true), I("VisualState", 0),
+  return {B("AllowAutoDeactivate", true),
+          B("Bold", false),
+          S("Caption", ""),
+          S("DataField", ""),
+          S("DataSource", ""),
+          B("Enabled", true),
+          S("FontName", "System"),
+          F("FontSize", 0),
+          U("FontUnit", 0),
+          I("Height", 20),
+          I("Index", tk::kNoIndex),
+          S("InitialParent", ""),
+          B("Italic", false),
+          I("Left", 0),
+          B("LockBottom", false),
+          B("LockLeft", false),
+          B("LockRight", false),
+          B("LockTop", false),
+          S("Name", ""),
+          I("TabIndex", 0),
+          I("TabPanelIndex", 0),
+          B("TabStop", true),
+          S("Tooltip", ""),
+          I("Top", 0),
+          B("Transparent", true),
+          B("Underline", false),
+          B("Visible", true),
+          I("VisualState", 0),
           I("Width", 0)};
 }
 
@@ -180,8 +367,8 @@ std::vector<PropertyEntry> Place(Box b) {
   return {I("Left", b.left), I("Top", b.top), I("Width", b.width), I("Height", b.height)};
 }
 
-ControlRow MakeLabel(const char* name, Box box, std::string text, int64_t alignment, int64_t tabIndex,
-                     std::vector<PropertyEntry> extra = {}) {
+ControlRow MakeLabel(const char* name, Box box, std::string text, int64_t alignment,
+                     int64_t tabIndex, std::vector<PropertyEntry> extra = {}) {
   ControlRow row{FormClass::Label, name};
   row.values = Place(box);
   row.values.push_back(S("Text", std::move(text)));
@@ -195,9 +382,11 @@ struct Segment {
   double x1, y1, x2, y2;
 };
 
-ControlRow MakeLine(const char* name, Segment s, int64_t tabIndex, std::vector<PropertyEntry> extra = {}) {
+ControlRow MakeLine(const char* name, Segment s, int64_t tabIndex,
+                    std::vector<PropertyEntry> extra = {}) {
   ControlRow row{FormClass::Line, name};
-  row.values = {D("X1", s.x1), D("Y1", s.y1), D("X2", s.x2), D("Y2", s.y2), I("TabIndex", tabIndex)};
+  row.values = {D("X1", s.x1), D("Y1", s.y1), D("X2", s.x2), D("Y2", s.y2),
+                I("TabIndex", tabIndex)};
   row.values.insert(row.values.end(), extra.begin(), extra.end());
   return row;
 }
@@ -212,8 +401,8 @@ ControlRow MakeField(const char* name, Box box, std::string text, int64_t tabInd
   return row;
 }
 
-ControlRow MakeControl(FormClass cls, const char* name, Box box, const char* caption, int64_t tabIndex,
-                       std::vector<PropertyEntry> extra = {}) {
+ControlRow MakeControl(FormClass cls, const char* name, Box box, const char* caption,
+                       int64_t tabIndex, std::vector<PropertyEntry> extra = {}) {
   ControlRow row{cls, name};
   row.values = Place(box);
   row.values.push_back(S("Caption", caption));
@@ -238,24 +427,28 @@ std::vector<ControlRow> SingleControls() {
                 {{HookEvent::Open, "ContactREF_Open"}}),
       WithHooks(MakeField("NumColEF", {139, 42, 25, 22}, "2", 1),
                 {TextChange("NumColEF_TextChange"), {HookEvent::Open, "NumColEF_Open"}}),
-      WithHooks(MakeField("NumRowEF", {140, 69, 25, 22}, "3", 2), {TextChange("NumRowEF_TextChange")}),
-      WithHooks(MakeField("EVoltageEF", {49, 162, 38, 22}, "3.3", 3), {TextChange("EVoltageEF_TextChange")}),
+      WithHooks(MakeField("NumRowEF", {140, 69, 25, 22}, "3", 2),
+                {TextChange("NumRowEF_TextChange")}),
+      WithHooks(MakeField("EVoltageEF", {49, 162, 38, 22}, "3.3", 3),
+                {TextChange("EVoltageEF_TextChange")}),
       WithHooks(MakeField("ADResEF", {317, 17, 45, 22}, "", 4), {TextChange("ADResEF_TextChange")}),
       WithHooks(MakeField("ADAccEF", {317, 44, 45, 22}, "", 5), {TextChange("ADAccEF_TextChange")}),
-      WithHooks(MakeField("ADMaxImpEF", {317, 71, 80, 22}, "", 6), {TextChange("ADMaxImpEF_TextChange")}),
+      WithHooks(MakeField("ADMaxImpEF", {317, 71, 80, 22}, "", 6),
+                {TextChange("ADMaxImpEF_TextChange")}),
       MakeField("RPercent", {619, 17, 36, 22}, "1", 8),
       MakeField("TempMaxEF", {570, 44, 45, 22}, "40", 9),
       MakeField("TempMinEF", {644, 43, 45, 22}, "10", 10),
       MakeField("RTempCoEF", {614, 71, 39, 22}, "100", 11),
-      WithHooks(ControlRow{FC::PopupMenu, "SeriesPU",
+      WithHooks(ControlRow{FC::PopupMenu,
+                           "SeriesPU",
                            tk::kNoIndex,
                            {I("Left", 520), I("Top", 18), I("Width", 80), I("Height", 20),
                             S("InitialValue", "E6\r\nE12\r\nE24\r\nE48\r\nE96\r\nE192"),
                             I("SelectedRowIndex", 4), I("TabIndex", 7)}},
                 {{HookEvent::Change, "SeriesPU_Change"}, {HookEvent::Open, "SeriesPU_Open"}}),
       MakeControl(FC::GroupBox, "OptimizeGB", {466, 94, 281, 60}, "Optimize for:", 132),
-      MakeControl(FC::RadioButton, "MinNumValRB", {469, 112, 266, 20}, "Minimum number of values", 0,
-                  {S("InitialParent", "OptimizeGB"), B("Value", true)}),
+      MakeControl(FC::RadioButton, "MinNumValRB", {469, 112, 266, 20}, "Minimum number of values",
+                  0, {S("InitialParent", "OptimizeGB"), B("Value", true)}),
       WithHooks(MakeControl(FC::RadioButton, "MaxDistRB", {469, 131, 283, 20},
                             "Enhanced distinction between keys", 1,
                             {S("InitialParent", "OptimizeGB"), B("Value", false)}),
@@ -280,24 +473,31 @@ std::vector<ControlRow> SingleControls() {
       MakeLabel("StaticText17", {654, 72, 60, 20}, "ppm/\u00B0C", kLeft, 128),
 
       // Buttons, the key readout and the warning line.
-      WithHooks(MakeControl(FC::PushButton, "CheckPB", {38, 98, 80, 20}, "Check", 133, {B("Default", true)}),
+      WithHooks(MakeControl(FC::PushButton, "CheckPB", {38, 98, 80, 20}, "Check", 133,
+                            {B("Default", true)}),
                 {{HookEvent::Action, "CheckPB_Action"}}),
-      WithHooks(MakeControl(FC::PushButton, "PushButton1", {140, 98, 179, 20}, "Find Resistor Values", 12,
-                            {B("Enabled", false),
-                             S("Tooltip",
-                               "You must fill in Rows, Columns, and A/D specifications to find resistor "
-                               "values")}),
-                {{HookEvent::Action, "PushButton1_Action"}}),
+      WithHooks(
+          MakeControl(FC::PushButton, "PushButton1", {140, 98, 179, 20}, "Find Resistor Values", 12,
+                      {B("Enabled", false),
+                       S("Tooltip",
+                         "You must fill in Rows, Columns, and A/D specifications to find resistor "
+                         "values")}),
+          {{HookEvent::Action, "PushButton1_Action"}}),
       WithHooks(MakeControl(FC::PushButton, "GenCodePB", {341, 98, 114, 20}, "Generate Code", 997,
                             {B("Enabled", false)}),
                 {{HookEvent::Action, "GenCodePB_Action"}}),
-      MakeField("ADOutputVoltageEF", {107, 130, 73, 22}, "", 990, {B("ReadOnly", true), B("HasBorder", false)}),
-      MakeField("ADCntMinEF", {272, 130, 58, 22}, "", 991, {B("ReadOnly", true), B("HasBorder", false)}),
-      MakeField("ADCntMaxEF", {349, 130, 59, 22}, "", 992, {B("ReadOnly", true), B("HasBorder", false)}),
-      MakeField("DeltaEF", {135, 529, 85, 22}, "", 994,
-                {B("HasBorder", false),
-                 S("Tooltip", "This shows the worst case difference between the last two key presses.")}),
-      WithHooks(MakeControl(FC::CheckBox, "ADHexCB", {412, 131, 50, 20}, "Hex", 135, {I("VisualState", 0)}),
+      MakeField("ADOutputVoltageEF", {107, 130, 73, 22}, "", 990,
+                {B("ReadOnly", true), B("HasBorder", false)}),
+      MakeField("ADCntMinEF", {272, 130, 58, 22}, "", 991,
+                {B("ReadOnly", true), B("HasBorder", false)}),
+      MakeField("ADCntMaxEF", {349, 130, 59, 22}, "", 992,
+                {B("ReadOnly", true), B("HasBorder", false)}),
+      MakeField(
+          "DeltaEF", {135, 529, 85, 22}, "", 994,
+          {B("HasBorder", false),
+           S("Tooltip", "This shows the worst case difference between the last two key presses.")}),
+      WithHooks(MakeControl(FC::CheckBox, "ADHexCB", {412, 131, 50, 20}, "Hex", 135,
+                            {I("VisualState", 0)}),
                 {{HookEvent::Action, "ADHexCB_Action"}}),
       MakeLabel("StaticText14", {0, 131, 105, 20}, "Voltage to A/D:", kRight, 123),
       MakeLabel("StaticText15", {186, 131, 83, 20}, "A/D counts:", kRight, 124),
@@ -425,21 +625,24 @@ std::vector<ControlRow> BuildFormRows() {
   rows.reserve(kControlCount);
   const auto single = [&](std::initializer_list<const char*> names) {
     for (const char* name : names) {
-      auto it = std::find_if(singles.begin(), singles.end(), [&](const ControlRow& r) { return r.name == name; });
-      if (it == singles.end()) throw std::logic_error(std::string("form table has no control ") + name);
+      auto it = std::find_if(singles.begin(), singles.end(),
+                             [&](const ControlRow& r) { return r.name == name; });
+      if (it == singles.end())
+        throw std::logic_error(std::string("form table has no control ") + name);
       rows.push_back(*it);
     }
   };
 
-  single({"StaticText22", "Line19", "Line18", "Line17", "Line16", "Line15", "Line14", "Line13", "Line12",
-          "Line39", "StaticText5", "Ohm2", "Line2", "Line1"});
+  single({"StaticText22", "Line19", "Line18", "Line17", "Line16", "Line15", "Line14", "Line13",
+          "Line12", "Line39", "StaticText5", "Ohm2", "Line2", "Line1"});
   for (int64_t c = 0; c < 8; ++c) {
     rows.push_back(HiSideRow(c));
     rows.push_back(KeyCanvasRow(c));
     rows.push_back(KeyNameRow(c));
   }
-  single({"ADResEF", "StaticText1", "ADAccEF", "StaticText2", "ADMaxImpEF", "StaticText3", "StaticText4",
-          "NumColEF", "StaticText7", "NumRowEF", "StaticText8", "RPercent", "StaticText9", "StaticText12"});
+  single({"ADResEF", "StaticText1", "ADAccEF", "StaticText2", "ADMaxImpEF", "StaticText3",
+          "StaticText4", "NumColEF", "StaticText7", "NumRowEF", "StaticText8", "RPercent",
+          "StaticText9", "StaticText12"});
   for (int64_t g = 1; g < 8; ++g) {
     for (int64_t c = 0; c < 8; ++c) {
       rows.push_back(KeyCanvasRow(8 * g + c));
@@ -447,15 +650,16 @@ std::vector<ControlRow> BuildFormRows() {
     }
     rows.push_back(LoSideRow(7 - g));
   }
-  single({"EVoltageEF", "StaticText13", "ADOutputVoltageEF", "StaticText14", "StaticText15", "PushButton1",
-          "SeriesPU", "StaticText16", "RTempCoEF"});
-  single({"WarningsST", "StaticText17", "DeltaEF", "StaticText19", "TempMaxEF", "TempMinEF", "StaticText20",
-          "StaticText21", "OptimizeGB", "MinNumValRB", "MaxDistRB", "Line4", "Line5", "Line6", "Line7", "Line8",
-          "Line9", "Line10", "Line11", "CheckPB", "ADCntMaxEF", "ADHexCB", "StaticText23", "Line20", "Line22",
-          "Line21", "WorstST", "Line25", "Line24", "Line26"});
-  single({"Line27", "Line28", "Line41", "Line42", "Line388", "Line311", "Line322", "Line333", "Line323",
-          "Line395", "Line396", "GenCodePB", "Line40", "ContactREF", "ContactResistance", "Ohm1", "ADCntMinEF",
-          "Line23"});
+  single({"EVoltageEF", "StaticText13", "ADOutputVoltageEF", "StaticText14", "StaticText15",
+          "PushButton1", "SeriesPU", "StaticText16", "RTempCoEF"});
+  single({"WarningsST",   "StaticText17", "DeltaEF",    "StaticText19", "TempMaxEF",    "TempMinEF",
+          "StaticText20", "StaticText21", "OptimizeGB", "MinNumValRB",  "MaxDistRB",    "Line4",
+          "Line5",        "Line6",        "Line7",      "Line8",        "Line9",        "Line10",
+          "Line11",       "CheckPB",      "ADCntMaxEF", "ADHexCB",      "StaticText23", "Line20",
+          "Line22",       "Line21",       "WorstST",    "Line25",       "Line24",       "Line26"});
+  single({"Line27", "Line28", "Line41", "Line42", "Line388", "Line311", "Line322", "Line333",
+          "Line323", "Line395", "Line396", "GenCodePB", "Line40", "ContactREF", "ContactResistance",
+          "Ohm1", "ADCntMinEF", "Line23"});
   if (rows.size() != kControlCount || singles.size() != 85) {
     throw std::logic_error("form table does not hold 228 controls");
   }
@@ -472,18 +676,30 @@ std::string ControlStream(const ControlRow& row) {
 
 std::string_view ClassName(FormClass cls) {
   switch (cls) {
-    case FormClass::Label: return "Label";
-    case FormClass::Line: return "Line";
-    case FormClass::TextField: return "TextField";
-    case FormClass::PushButton: return "PushButton";
-    case FormClass::PopupMenu: return "PopupMenu";
-    case FormClass::GroupBox: return "GroupBox";
-    case FormClass::RadioButton: return "RadioButton";
-    case FormClass::CheckBox: return "CheckBox";
-    case FormClass::HiSideREF: return "TanzoWI.HiSideREF";
-    case FormClass::LoSideREF: return "TanzoWI.LoSideREF";
-    case FormClass::KeyNameEF: return "TanzoWI.KeyNameEF";
-    case FormClass::KeyCA: return "TanzoWI.KeyCA";
+    case FormClass::Label:
+      return "Label";
+    case FormClass::Line:
+      return "Line";
+    case FormClass::TextField:
+      return "TextField";
+    case FormClass::PushButton:
+      return "PushButton";
+    case FormClass::PopupMenu:
+      return "PopupMenu";
+    case FormClass::GroupBox:
+      return "GroupBox";
+    case FormClass::RadioButton:
+      return "RadioButton";
+    case FormClass::CheckBox:
+      return "CheckBox";
+    case FormClass::HiSideREF:
+      return "TanzoWI.HiSideREF";
+    case FormClass::LoSideREF:
+      return "TanzoWI.LoSideREF";
+    case FormClass::KeyNameEF:
+      return "TanzoWI.KeyNameEF";
+    case FormClass::KeyCA:
+      return "TanzoWI.KeyCA";
   }
   return "";
 }
@@ -492,15 +708,18 @@ std::string_view BaseClassName(FormClass cls) {
   switch (cls) {
     case FormClass::HiSideREF:
     case FormClass::LoSideREF:
-    case FormClass::KeyNameEF: return "TextField";
-    case FormClass::KeyCA: return "Canvas";
-    default: return ClassName(cls);
+    case FormClass::KeyNameEF:
+      return "TextField";
+    case FormClass::KeyCA:
+      return "Canvas";
+    default:
+      return ClassName(cls);
   }
 }
 
 bool IsArrayElement(FormClass cls) {
-  return cls == FormClass::HiSideREF || cls == FormClass::LoSideREF || cls == FormClass::KeyNameEF ||
-         cls == FormClass::KeyCA;
+  return cls == FormClass::HiSideREF || cls == FormClass::LoSideREF ||
+         cls == FormClass::KeyNameEF || cls == FormClass::KeyCA;
 }
 
 const std::vector<ControlRow>& FormRows() {
@@ -509,7 +728,8 @@ const std::vector<ControlRow>& FormRows() {
 }
 
 std::span<const ControlRow> CreationGroup(int group) {
-  if (group < 0 || group >= kCreationGroups) throw tk::OutOfBoundsError("no creation group " + std::to_string(group));
+  if (group < 0 || group >= kCreationGroups)
+    throw tk::OutOfBoundsError("no creation group " + std::to_string(group));
   const std::vector<ControlRow>& rows = FormRows();
   const size_t first = static_cast<size_t>(group) * kControlsPerGroup;
   const size_t count = std::min<size_t>(kControlsPerGroup, rows.size() - first);
@@ -519,10 +739,12 @@ std::span<const ControlRow> CreationGroup(int group) {
 std::vector<tk::PropertyEntry> ExpandRow(const ControlRow& row) {
   std::vector<PropertyEntry> entries = ClassDefaults(row.cls);
   const auto set = [&](const PropertyEntry& value) {
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const PropertyEntry& e) { return e.name == value.name; });
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const PropertyEntry& e) { return e.name == value.name; });
     if (it == entries.end() || it->value.index() != value.value.index()) {
-      throw tk::UnsupportedFormatError("control " + row.name + ": " + std::string(ClassName(row.cls)) +
-                                       " has no property " + value.name + " of that type");
+      throw tk::UnsupportedFormatError("control " + row.name + ": " +
+                                       std::string(ClassName(row.cls)) + " has no property " +
+                                       value.name + " of that type");
     }
     it->value = value.value;
   };
@@ -567,22 +789,29 @@ std::string WindowStream() {
 
 std::string ElementClassStream(FormClass cls) {
   switch (cls) {
-    case FormClass::HiSideREF: return ControlStream(HiSideRow(0));
-    case FormClass::LoSideREF: return ControlStream(LoSideRow(6));
-    case FormClass::KeyNameEF: return ControlStream(KeyNameRow(0));
-    case FormClass::KeyCA: return ControlStream(KeyCanvasRow(0));
-    default: throw tk::Error(std::string(ClassName(cls)) + " is no element class");
+    case FormClass::HiSideREF:
+      return ControlStream(HiSideRow(0));
+    case FormClass::LoSideREF:
+      return ControlStream(LoSideRow(6));
+    case FormClass::KeyNameEF:
+      return ControlStream(KeyNameRow(0));
+    case FormClass::KeyCA:
+      return ControlStream(KeyCanvasRow(0));
+    default:
+      throw tk::Error(std::string(ClassName(cls)) + " is no element class");
   }
 }
 
 bool StartsWithKey(int64_t keyIndex) {
-  return std::find(std::begin(kDefaultKeys), std::end(kDefaultKeys), keyIndex) != std::end(kDefaultKeys);
+  return std::find(std::begin(kDefaultKeys), std::end(kDefaultKeys), keyIndex) !=
+         std::end(kDefaultKeys);
 }
 
 std::vector<FormHook> FormHooks() {
   std::vector<FormHook> hooks;
   for (const ControlRow& row : FormRows()) {
-    for (const Hook& hook : row.hooks) hooks.push_back({row.name, row.index, hook.event, hook.handler});
+    for (const Hook& hook : row.hooks)
+      hooks.push_back({row.name, row.index, hook.event, hook.handler});
   }
   return hooks;
 }

@@ -5,13 +5,13 @@
 // these rows; nothing sets a control up by hand.
 #pragma once
 
-#include "toolkit/property_stream.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/property_stream.h"
 
 namespace tanzo {
 

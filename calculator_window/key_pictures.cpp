@@ -1,28 +1,35 @@
 #include "calculator_window/key_pictures.h"
 
-#include "toolkit/error.h"
-
 #include <string>
+
+#include "toolkit/error.h"
 
 namespace tanzo {
 namespace {
 
 // The toolkit keeps each picture once per name; the accessor keeps its own
-// reference as well, so that a picture stays the same object however the
-// cache behaves.
+// reference as well, so that a picture stays the same object for the run.
 tk::PictureRef Fetch(tk::PictureRef& held, const char* resourceName) {
-  if (!held) {
-    tk::PictureRef picture = tk::PictureByName(resourceName);
-    if (!picture) {
-      throw tk::NilObjectError(std::string("The key picture \"") + resourceName +
-                               "\" is missing from the program.");
-    }
-    held = std::move(picture);
-  }
+  if (!held) held = LoadKeyPicture(resourceName);
   return held;
 }
 
 }  // namespace
+
+tk::PictureRef LoadKeyPicture(std::string_view resourceName) {
+  tk::PictureRef picture;
+  try {
+    picture = tk::PictureByName(resourceName);
+  } catch (const tk::Error& e) {
+    throw tk::NilObjectError("The key picture \"" + std::string(resourceName) +
+                             "\" could not be loaded: " + e.what());
+  }
+  if (!picture) {
+    throw tk::NilObjectError("The key picture \"" + std::string(resourceName) +
+                             "\" could not be loaded.");
+  }
+  return picture;
+}
 
 tk::PictureRef qqqqq() {
   static tk::PictureRef held;

@@ -3,6 +3,8 @@
 // returns the very same picture for the rest of the run.
 #pragma once
 
+#include <string_view>
+
 #include "toolkit/picture.h"
 
 namespace tanzo {
@@ -13,6 +15,10 @@ tk::PictureRef qqqqq();
 tk::PictureRef KeySwitch();
 // A key whose A/D band overlaps a neighbour's (marked by the design check).
 tk::PictureRef KeySwitchHiLite();
+
+// The key picture stored under `resourceName`. Raises tk::NilObjectError
+// with a message naming the picture when the program does not carry it.
+tk::PictureRef LoadKeyPicture(std::string_view resourceName);
 
 // Loads all three pictures. A picture that cannot be loaded would leave the
 // key states meaningless (an empty picture equals another empty picture), so

@@ -1,15 +1,14 @@
 #include "calculator_window/tanzo_wi.h"
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+
 #include "app/menu_bar.h"
 #include "calculator_window/form_tables.h"
 #include "calculator_window/key_pictures.h"
 #include "toolkit/error.h"
-
-#include <algorithm>
-#include <cctype>
-
-#include <map>
-#include <string>
 
 namespace tanzo {
 namespace {
@@ -25,11 +24,16 @@ void Notify(std::string_view handler, tk::Control& sender) {
 
 tk::Event ToolkitEvent(HookEvent event) {
   switch (event) {
-    case HookEvent::Open: return tk::Event::Open;
-    case HookEvent::Action: return tk::Event::Action;
-    case HookEvent::Change: return tk::Event::Change;
-    case HookEvent::TextChange: return tk::Event::TextChange;
-    case HookEvent::MouseDown: return tk::Event::MouseDown;
+    case HookEvent::Open:
+      return tk::Event::Open;
+    case HookEvent::Action:
+      return tk::Event::Action;
+    case HookEvent::Change:
+      return tk::Event::Change;
+    case HookEvent::TextChange:
+      return tk::Event::TextChange;
+    case HookEvent::MouseDown:
+      return tk::Event::MouseDown;
   }
   return tk::Event::Open;
 }
@@ -92,18 +96,30 @@ void AttachHook(TanzoWI& window, tk::Control& control, const Hook& hook) {
 
 std::unique_ptr<tk::Control> NewControl(FormClass cls, int64_t index) {
   switch (cls) {
-    case FormClass::Label: return std::make_unique<tk::Label>();
-    case FormClass::Line: return std::make_unique<tk::Line>();
-    case FormClass::TextField: return std::make_unique<tk::TextField>();
-    case FormClass::PushButton: return std::make_unique<tk::PushButton>();
-    case FormClass::PopupMenu: return std::make_unique<tk::PopupMenu>();
-    case FormClass::GroupBox: return std::make_unique<tk::GroupBox>();
-    case FormClass::RadioButton: return std::make_unique<tk::RadioButton>();
-    case FormClass::CheckBox: return std::make_unique<tk::CheckBox>();
-    case FormClass::HiSideREF: return std::make_unique<TanzoWI_HiSideREF>(index);
-    case FormClass::LoSideREF: return std::make_unique<TanzoWI_LoSideREF>(index);
-    case FormClass::KeyNameEF: return std::make_unique<TanzoWI_KeyNameEF>(index);
-    case FormClass::KeyCA: return std::make_unique<TanzoWI_KeyCA>(index);
+    case FormClass::Label:
+      return std::make_unique<tk::Label>();
+    case FormClass::Line:
+      return std::make_unique<tk::Line>();
+    case FormClass::TextField:
+      return std::make_unique<tk::TextField>();
+    case FormClass::PushButton:
+      return std::make_unique<tk::PushButton>();
+    case FormClass::PopupMenu:
+      return std::make_unique<tk::PopupMenu>();
+    case FormClass::GroupBox:
+      return std::make_unique<tk::GroupBox>();
+    case FormClass::RadioButton:
+      return std::make_unique<tk::RadioButton>();
+    case FormClass::CheckBox:
+      return std::make_unique<tk::CheckBox>();
+    case FormClass::HiSideREF:
+      return std::make_unique<TanzoWI_HiSideREF>(index);
+    case FormClass::LoSideREF:
+      return std::make_unique<TanzoWI_LoSideREF>(index);
+    case FormClass::KeyNameEF:
+      return std::make_unique<TanzoWI_KeyNameEF>(index);
+    case FormClass::KeyCA:
+      return std::make_unique<TanzoWI_KeyCA>(index);
   }
   throw tk::Error("unknown control class");
 }
@@ -119,7 +135,7 @@ void CreateControl(TanzoWI& window, const ControlRow& row) {
   };
   if (row.cls == FormClass::KeyCA) {
     tk::CheckCast<tk::Canvas>(lookup()).SetBackdrop(StartsWithKey(row.index) ? KeySwitch()
-                                                                            : qqqqq());
+                                                                             : qqqqq());
   }
   tk::ApplyPropertyStream(lookup(), row.stream);
   for (const Hook& hook : row.hooks) AttachHook(window, lookup(), hook);
@@ -131,8 +147,7 @@ std::shared_ptr<T> MenuItemAs(const tk::Window& window, std::string_view name) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -197,9 +212,13 @@ tk::Label& TanzoWI::StaticText5() const { return ControlAs<tk::Label>("StaticTex
 tk::Label& TanzoWI::Ohm2() const { return ControlAs<tk::Label>("Ohm2"); }
 tk::Line& TanzoWI::Line2() const { return ControlAs<tk::Line>("Line2"); }
 tk::Line& TanzoWI::Line1() const { return ControlAs<tk::Line>("Line1"); }
-tk::TextField& TanzoWI::HiSideREF(int64_t index) const { return ControlAs<tk::TextField>("HiSideREF", index); }
+tk::TextField& TanzoWI::HiSideREF(int64_t index) const {
+  return ControlAs<tk::TextField>("HiSideREF", index);
+}
 tk::Canvas& TanzoWI::KeyCA(int64_t index) const { return ControlAs<tk::Canvas>("KeyCA", index); }
-tk::TextField& TanzoWI::KeyNameEF(int64_t index) const { return ControlAs<tk::TextField>("KeyNameEF", index); }
+tk::TextField& TanzoWI::KeyNameEF(int64_t index) const {
+  return ControlAs<tk::TextField>("KeyNameEF", index);
+}
 tk::TextField& TanzoWI::ADResEF() const { return ControlAs<tk::TextField>("ADResEF"); }
 tk::Label& TanzoWI::StaticText1() const { return ControlAs<tk::Label>("StaticText1"); }
 tk::TextField& TanzoWI::ADAccEF() const { return ControlAs<tk::TextField>("ADAccEF"); }
@@ -214,10 +233,14 @@ tk::Label& TanzoWI::StaticText8() const { return ControlAs<tk::Label>("StaticTex
 tk::TextField& TanzoWI::RPercent() const { return ControlAs<tk::TextField>("RPercent"); }
 tk::Label& TanzoWI::StaticText9() const { return ControlAs<tk::Label>("StaticText9"); }
 tk::Label& TanzoWI::StaticText12() const { return ControlAs<tk::Label>("StaticText12"); }
-tk::TextField& TanzoWI::LoSideREF(int64_t index) const { return ControlAs<tk::TextField>("LoSideREF", index); }
+tk::TextField& TanzoWI::LoSideREF(int64_t index) const {
+  return ControlAs<tk::TextField>("LoSideREF", index);
+}
 tk::TextField& TanzoWI::EVoltageEF() const { return ControlAs<tk::TextField>("EVoltageEF"); }
 tk::Label& TanzoWI::StaticText13() const { return ControlAs<tk::Label>("StaticText13"); }
-tk::TextField& TanzoWI::ADOutputVoltageEF() const { return ControlAs<tk::TextField>("ADOutputVoltageEF"); }
+tk::TextField& TanzoWI::ADOutputVoltageEF() const {
+  return ControlAs<tk::TextField>("ADOutputVoltageEF");
+}
 tk::Label& TanzoWI::StaticText14() const { return ControlAs<tk::Label>("StaticText14"); }
 tk::Label& TanzoWI::StaticText15() const { return ControlAs<tk::Label>("StaticText15"); }
 tk::PushButton& TanzoWI::PushButton1() const { return ControlAs<tk::PushButton>("PushButton1"); }
@@ -275,20 +298,48 @@ tk::Line& TanzoWI::Line23() const { return ControlAs<tk::Line>("Line23"); }
 
 // --- menu item accessors -----------------------------------------------------
 
-std::shared_ptr<tk::MenuItem> TanzoWI::HelpMenu() const { return MenuItemAs<tk::MenuItem>(*this, "HelpMenu"); }
-std::shared_ptr<tk::AppleMenuItem> TanzoWI::HelpAboutTanzo() const { return MenuItemAs<tk::AppleMenuItem>(*this, "HelpAboutTanzo"); }
-std::shared_ptr<tk::MenuItem> TanzoWI::EditMenu() const { return MenuItemAs<tk::MenuItem>(*this, "EditMenu"); }
-std::shared_ptr<tk::MenuItem> TanzoWI::EditSelectAll() const { return MenuItemAs<tk::MenuItem>(*this, "EditSelectAll"); }
-std::shared_ptr<tk::MenuItem> TanzoWI::UntitledMenu0() const { return MenuItemAs<tk::MenuItem>(*this, "UntitledMenu0"); }
-std::shared_ptr<tk::MenuItem> TanzoWI::EditClear() const { return MenuItemAs<tk::MenuItem>(*this, "EditClear"); }
-std::shared_ptr<tk::MenuItem> TanzoWI::EditPaste() const { return MenuItemAs<tk::MenuItem>(*this, "EditPaste"); }
-std::shared_ptr<tk::MenuItem> TanzoWI::EditCopy() const { return MenuItemAs<tk::MenuItem>(*this, "EditCopy"); }
-std::shared_ptr<tk::MenuItem> TanzoWI::EditCut() const { return MenuItemAs<tk::MenuItem>(*this, "EditCut"); }
-std::shared_ptr<tk::MenuItem> TanzoWI::UntitledMenu1() const { return MenuItemAs<tk::MenuItem>(*this, "UntitledMenu1"); }
-std::shared_ptr<tk::MenuItem> TanzoWI::EditUndo() const { return MenuItemAs<tk::MenuItem>(*this, "EditUndo"); }
-std::shared_ptr<tk::MenuItem> TanzoWI::FileMenu() const { return MenuItemAs<tk::MenuItem>(*this, "FileMenu"); }
-std::shared_ptr<tk::QuitMenuItem> TanzoWI::FileQuit() const { return MenuItemAs<tk::QuitMenuItem>(*this, "FileQuit"); }
-std::shared_ptr<tk::MenuItem> TanzoWI::FilePreferences() const { return MenuItemAs<tk::MenuItem>(*this, "FilePreferences"); }
+std::shared_ptr<tk::MenuItem> TanzoWI::HelpMenu() const {
+  return MenuItemAs<tk::MenuItem>(*this, "HelpMenu");
+}
+std::shared_ptr<tk::AppleMenuItem> TanzoWI::HelpAboutTanzo() const {
+  return MenuItemAs<tk::AppleMenuItem>(*this, "HelpAboutTanzo");
+}
+std::shared_ptr<tk::MenuItem> TanzoWI::EditMenu() const {
+  return MenuItemAs<tk::MenuItem>(*this, "EditMenu");
+}
+std::shared_ptr<tk::MenuItem> TanzoWI::EditSelectAll() const {
+  return MenuItemAs<tk::MenuItem>(*this, "EditSelectAll");
+}
+std::shared_ptr<tk::MenuItem> TanzoWI::UntitledMenu0() const {
+  return MenuItemAs<tk::MenuItem>(*this, "UntitledMenu0");
+}
+std::shared_ptr<tk::MenuItem> TanzoWI::EditClear() const {
+  return MenuItemAs<tk::MenuItem>(*this, "EditClear");
+}
+std::shared_ptr<tk::MenuItem> TanzoWI::EditPaste() const {
+  return MenuItemAs<tk::MenuItem>(*this, "EditPaste");
+}
+std::shared_ptr<tk::MenuItem> TanzoWI::EditCopy() const {
+  return MenuItemAs<tk::MenuItem>(*this, "EditCopy");
+}
+std::shared_ptr<tk::MenuItem> TanzoWI::EditCut() const {
+  return MenuItemAs<tk::MenuItem>(*this, "EditCut");
+}
+std::shared_ptr<tk::MenuItem> TanzoWI::UntitledMenu1() const {
+  return MenuItemAs<tk::MenuItem>(*this, "UntitledMenu1");
+}
+std::shared_ptr<tk::MenuItem> TanzoWI::EditUndo() const {
+  return MenuItemAs<tk::MenuItem>(*this, "EditUndo");
+}
+std::shared_ptr<tk::MenuItem> TanzoWI::FileMenu() const {
+  return MenuItemAs<tk::MenuItem>(*this, "FileMenu");
+}
+std::shared_ptr<tk::QuitMenuItem> TanzoWI::FileQuit() const {
+  return MenuItemAs<tk::QuitMenuItem>(*this, "FileQuit");
+}
+std::shared_ptr<tk::MenuItem> TanzoWI::FilePreferences() const {
+  return MenuItemAs<tk::MenuItem>(*this, "FilePreferences");
+}
 
 // --- element classes ---------------------------------------------------------
 

@@ -28,11 +28,6 @@
 // hold.
 #pragma once
 
-#include "toolkit/control.h"
-#include "toolkit/menu.h"
-#include "toolkit/picture.h"
-#include "toolkit/window.h"
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -40,6 +35,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/menu.h"
+#include "toolkit/picture.h"
+#include "toolkit/window.h"
 
 namespace tanzo {
 

@@ -24,7 +24,6 @@ COLUMN_X, ROW_Y = 56, 30
 BACKGROUND = (0xFA, 0xFA, 0xF5)
 WIRE = (0xBE, 0x26, 0x1E)
 FAINT_WIRE = (0xE6, 0xC4, 0xC1)
-FAINT_OUTLINE = (0xDA, 0xDA, 0xD4)
 
 
 def blank():
@@ -80,13 +79,6 @@ def no_key():
     put(img, COLUMN_X - 2, ROW_Y + 2, FAINT_WIRE)
     put(img, COLUMN_X - 1, ROW_Y + 3, FAINT_WIRE)
     hline(img, COLUMN_X - 2, COLUMN_X - 2, ROW_Y, FAINT_WIRE)
-    # A dotted outline where a key would sit.
-    for x in range(42, 68, 2):
-        put(img, x, 19, FAINT_OUTLINE)
-        put(img, x, 38, FAINT_OUTLINE)
-    for y in range(19, 39, 2):
-        put(img, 42, y, FAINT_OUTLINE)
-        put(img, 67, y, FAINT_OUTLINE)
     return img
 
 

@@ -2,9 +2,6 @@
 // order, the hooks. Checked against the form as the window must show it.
 #include "calculator_window/form_tables.h"
 
-#include "toolkit/error.h"
-#include "toolkit/property_stream.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +10,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "toolkit/error.h"
+#include "toolkit/property_stream.h"
 
 namespace tanzo {
 namespace {
@@ -45,51 +45,66 @@ std::vector<std::string> Split(const std::string& list) {
 const std::map<FormClass, std::vector<std::string>>& ClassRows() {
   static const std::string textField =
       "AllowAutoDeactivate, AllowFocusRing, AllowSpellChecking, AllowTabs, BackgroundColor, Bold, "
-      "DataField, DataSource, Enabled, FontName, FontSize, FontUnit, Format, HasBorder, Height, Hint, "
+      "DataField, DataSource, Enabled, FontName, FontSize, FontUnit, Format, HasBorder, Height, "
+      "Hint, "
       "Index, InitialParent, Italic, Left, LockBottom, LockLeft, LockRight, LockTop, "
       "MaximumCharactersAllowed, Name, Password, ReadOnly, TabIndex, TabPanelIndex, TabStop, Text, "
-      "TextAlignment, TextColor, Tooltip, Top, Transparent, Underline, ValidationMask, Visible, Width";
+      "TextAlignment, TextColor, Tooltip, Top, Transparent, Underline, ValidationMask, Visible, "
+      "Width";
   static const std::string canvas =
-      "AllowAutoDeactivate, AllowFocus, AllowFocusRing, AllowTabs, DoubleBuffer, Enabled, Height, Index, "
-      "InitialParent, Left, LockBottom, LockLeft, LockRight, LockTop, Name, TabIndex, TabPanelIndex, "
+      "AllowAutoDeactivate, AllowFocus, AllowFocusRing, AllowTabs, DoubleBuffer, Enabled, Height, "
+      "Index, "
+      "InitialParent, Left, LockBottom, LockLeft, LockRight, LockTop, Name, TabIndex, "
+      "TabPanelIndex, "
       "TabStop, Tooltip, Top, Transparent, Visible, Width";
   static const std::map<FormClass, std::vector<std::string>> rows = {
       {FormClass::Label,
-       Split("AllowAutoDeactivate, Bold, DataField, DataSource, Enabled, FontName, FontSize, FontUnit, "
-             "Height, Index, InitialParent, Italic, Left, LockBottom, LockLeft, LockRight, LockTop, "
-             "Multiline, Name, Selectable, TabIndex, TabPanelIndex, TabStop, Text, TextAlignment, "
-             "TextColor, Tooltip, Top, Transparent, Underline, Visible, Width")},
-      {FormClass::Line,
-       Split("Index, InitialParent, LineColor, Name, TabPanelIndex, Thickness, Transparent, Visible, X1, "
-             "X2, Y1, Y2, TabIndex, TabStop")},
+       Split(
+           "AllowAutoDeactivate, Bold, DataField, DataSource, Enabled, FontName, FontSize, "
+           "FontUnit, "
+           "Height, Index, InitialParent, Italic, Left, LockBottom, LockLeft, LockRight, LockTop, "
+           "Multiline, Name, Selectable, TabIndex, TabPanelIndex, TabStop, Text, TextAlignment, "
+           "TextColor, Tooltip, Top, Transparent, Underline, Visible, Width")},
+      {FormClass::Line, Split("Index, InitialParent, LineColor, Name, TabPanelIndex, Thickness, "
+                              "Transparent, Visible, X1, "
+                              "X2, Y1, Y2, TabIndex, TabStop")},
       {FormClass::TextField, Split(textField)},
       {FormClass::HiSideREF, Split(textField)},
       {FormClass::LoSideREF, Split(textField)},
       {FormClass::KeyNameEF, Split(textField)},
       {FormClass::KeyCA, Split(canvas)},
       {FormClass::PushButton,
-       Split("AllowAutoDeactivate, Bold, Cancel, Caption, Default, Enabled, FontName, FontSize, "
-             "FontUnit, Height, Index, InitialParent, Italic, Left, LockBottom, LockLeft, LockRight, "
-             "LockTop, MacButtonStyle, Name, TabIndex, TabPanelIndex, TabStop, Tooltip, Top, "
-             "Transparent, Underline, Visible, Width")},
+       Split(
+           "AllowAutoDeactivate, Bold, Cancel, Caption, Default, Enabled, FontName, FontSize, "
+           "FontUnit, Height, Index, InitialParent, Italic, Left, LockBottom, LockLeft, LockRight, "
+           "LockTop, MacButtonStyle, Name, TabIndex, TabPanelIndex, TabStop, Tooltip, Top, "
+           "Transparent, Underline, Visible, Width")},
       {FormClass::PopupMenu,
-       Split("AllowAutoDeactivate, Bold, DataField, DataSource, Enabled, FontName, FontSize, FontUnit, "
-             "Height, Index, InitialParent, InitialValue, Italic, Left, LockBottom, LockLeft, LockRight, "
+       Split("AllowAutoDeactivate, Bold, DataField, DataSource, Enabled, FontName, FontSize, "
+             "FontUnit, "
+             "Height, Index, InitialParent, InitialValue, Italic, Left, LockBottom, LockLeft, "
+             "LockRight, "
              "LockTop, Name, SelectedRowIndex, TabIndex, TabPanelIndex, TabStop, Tooltip, Top, "
              "Transparent, Underline, Visible, Width")},
       {FormClass::GroupBox,
-       Split("AllowAutoDeactivate, Bold, Caption, Enabled, FontName, FontSize, FontUnit, Height, Index, "
-             "InitialParent, Italic, Left, LockBottom, LockLeft, LockRight, LockTop, Name, TabIndex, "
-             "TabPanelIndex, TabStop, Tooltip, Top, Transparent, Underline, Visible, Width")},
+       Split(
+           "AllowAutoDeactivate, Bold, Caption, Enabled, FontName, FontSize, FontUnit, Height, "
+           "Index, "
+           "InitialParent, Italic, Left, LockBottom, LockLeft, LockRight, LockTop, Name, TabIndex, "
+           "TabPanelIndex, TabStop, Tooltip, Top, Transparent, Underline, Visible, Width")},
       {FormClass::RadioButton,
-       Split("AllowAutoDeactivate, Bold, Caption, Enabled, FontName, FontSize, FontUnit, Height, Index, "
-             "InitialParent, Italic, Left, LockBottom, LockLeft, LockRight, LockTop, Name, TabIndex, "
-             "TabPanelIndex, TabStop, Tooltip, Top, Transparent, Underline, Value, Visible, Width")},
+       Split(
+           "AllowAutoDeactivate, Bold, Caption, Enabled, FontName, FontSize, FontUnit, Height, "
+           "Index, "
+           "InitialParent, Italic, Left, LockBottom, LockLeft, LockRight, LockTop, Name, TabIndex, "
+           "TabPanelIndex, TabStop, Tooltip, Top, Transparent, Underline, Value, Visible, Width")},
       {FormClass::CheckBox,
-       Split("AllowAutoDeactivate, Bold, Caption, DataField, DataSource, Enabled, FontName, FontSize, "
-             "FontUnit, Height, Index, InitialParent, Italic, Left, LockBottom, LockLeft, LockRight, "
-             "LockTop, Name, TabIndex, TabPanelIndex, TabStop, Tooltip, Top, Transparent, Underline, "
-             "Visible, VisualState, Width")},
+       Split(
+           "AllowAutoDeactivate, Bold, Caption, DataField, DataSource, Enabled, FontName, "
+           "FontSize, "
+           "FontUnit, Height, Index, InitialParent, Italic, Left, LockBottom, LockLeft, LockRight, "
+           "LockTop, Name, TabIndex, TabPanelIndex, TabStop, Tooltip, Top, Transparent, Underline, "
+           "Visible, VisualState, Width")},
   };
   return rows;
 }
@@ -202,7 +217,10 @@ TEST(ControlStreams, EncodeTextsByByteCountAndNumbersLittleEndian) {
       // Two blanks before the plus-minus sign: 16 characters, 17 bytes.
       {"StaticText2", tk::kNoIndex, "Text " + Bytes({17, 0, 0, 0}) + "A/D accuracy  \xC2\xB1:"},
       {"Ohm1", tk::kNoIndex, "Text " + Bytes({2, 0, 0, 0, 0xCE, 0xA9})},
-      {"StaticText21", tk::kNoIndex, "Text " + Bytes({3, 0, 0, 0}) + "\xC2\xB0" "C"},
+      {"StaticText21", tk::kNoIndex,
+       "Text " + Bytes({3, 0, 0, 0}) +
+           "\xC2\xB0"
+           "C"},
       {"ADResEF", tk::kNoIndex, "Text " + Bytes({0, 0, 0, 0}) + "TextAlignment "},
       {"ADResEF", tk::kNoIndex, "Index " + Bytes({0, 0, 0, 0x80, 0xFF, 0xFF, 0xFF, 0xFF})},
       {"KeyCA", 0, "Index " + Bytes({0, 0, 0, 0, 0, 0, 0, 0})},
@@ -249,10 +267,10 @@ TEST(FormRows, Hold228ControlsUnder89NamesByClass) {
   EXPECT_EQ(names.size(), 89u);
   EXPECT_EQ(keys.size(), 228u);
   const std::map<FormClass, int> expected = {
-      {FormClass::Label, 24},     {FormClass::Line, 38},       {FormClass::TextField, 15},
-      {FormClass::PushButton, 3}, {FormClass::PopupMenu, 1},   {FormClass::GroupBox, 1},
+      {FormClass::Label, 24},      {FormClass::Line, 38},      {FormClass::TextField, 15},
+      {FormClass::PushButton, 3},  {FormClass::PopupMenu, 1},  {FormClass::GroupBox, 1},
       {FormClass::RadioButton, 2}, {FormClass::CheckBox, 1},   {FormClass::HiSideREF, 8},
-      {FormClass::LoSideREF, 7},  {FormClass::KeyNameEF, 64},  {FormClass::KeyCA, 64},
+      {FormClass::LoSideREF, 7},   {FormClass::KeyNameEF, 64}, {FormClass::KeyCA, 64},
   };
   EXPECT_EQ(perClass, expected);
 }
@@ -260,14 +278,20 @@ TEST(FormRows, Hold228ControlsUnder89NamesByClass) {
 TEST(FormRows, NamesFirstOccurInTheWindowsOrder) {
   const std::vector<std::string> expected = Split(
       "StaticText22, Line19, Line18, Line17, Line16, Line15, Line14, Line13, Line12, Line39, "
-      "StaticText5, Ohm2, Line2, Line1, HiSideREF, KeyCA, KeyNameEF, ADResEF, StaticText1, ADAccEF, "
-      "StaticText2, ADMaxImpEF, StaticText3, StaticText4, NumColEF, StaticText7, NumRowEF, StaticText8, "
-      "RPercent, StaticText9, StaticText12, LoSideREF, EVoltageEF, StaticText13, ADOutputVoltageEF, "
+      "StaticText5, Ohm2, Line2, Line1, HiSideREF, KeyCA, KeyNameEF, ADResEF, StaticText1, "
+      "ADAccEF, "
+      "StaticText2, ADMaxImpEF, StaticText3, StaticText4, NumColEF, StaticText7, NumRowEF, "
+      "StaticText8, "
+      "RPercent, StaticText9, StaticText12, LoSideREF, EVoltageEF, StaticText13, "
+      "ADOutputVoltageEF, "
       "StaticText14, StaticText15, PushButton1, SeriesPU, StaticText16, RTempCoEF, WarningsST, "
       "StaticText17, DeltaEF, StaticText19, TempMaxEF, TempMinEF, StaticText20, StaticText21, "
-      "OptimizeGB, MinNumValRB, MaxDistRB, Line4, Line5, Line6, Line7, Line8, Line9, Line10, Line11, "
-      "CheckPB, ADCntMaxEF, ADHexCB, StaticText23, Line20, Line22, Line21, WorstST, Line25, Line24, "
-      "Line26, Line27, Line28, Line41, Line42, Line388, Line311, Line322, Line333, Line323, Line395, "
+      "OptimizeGB, MinNumValRB, MaxDistRB, Line4, Line5, Line6, Line7, Line8, Line9, Line10, "
+      "Line11, "
+      "CheckPB, ADCntMaxEF, ADHexCB, StaticText23, Line20, Line22, Line21, WorstST, Line25, "
+      "Line24, "
+      "Line26, Line27, Line28, Line41, Line42, Line388, Line311, Line322, Line333, Line323, "
+      "Line395, "
       "Line396, GenCodePB, Line40, ContactREF, ContactResistance, Ohm1, ADCntMinEF, Line23");
   std::vector<std::string> firstSeen;
   for (const ControlRow& row : FormRows()) {
@@ -337,8 +361,9 @@ TEST(FormRows, ContainersComeBeforeWhatTheyHold) {
     ++withParent;
     ASSERT_GT(n, 0u);
     const ControlRow& before = rows[n - 1];
-    const std::string beforeName =
-        before.index == tk::kNoIndex ? before.name : before.name + "$" + std::to_string(before.index);
+    const std::string beforeName = before.index == tk::kNoIndex
+                                       ? before.name
+                                       : before.name + "$" + std::to_string(before.index);
     // Radio buttons follow their group box, the second one the first.
     if (row.name == "MaxDistRB") {
       EXPECT_EQ(parent, "OptimizeGB");
@@ -352,10 +377,10 @@ TEST(FormRows, ContainersComeBeforeWhatTheyHold) {
 
 TEST(FormRows, InputsTakeTheKeyboardInDesignOrder) {
   const std::vector<std::pair<const char*, int64_t>> expected = {
-      {"ContactREF", 0}, {"NumColEF", 1},   {"NumRowEF", 2},    {"EVoltageEF", 3},  {"ADResEF", 4},
-      {"ADAccEF", 5},    {"ADMaxImpEF", 6}, {"SeriesPU", 7},    {"RPercent", 8},    {"TempMaxEF", 9},
-      {"TempMinEF", 10}, {"RTempCoEF", 11}, {"PushButton1", 12}, {"CheckPB", 133}, {"ADHexCB", 135},
-      {"GenCodePB", 997},
+      {"ContactREF", 0},   {"NumColEF", 1},  {"NumRowEF", 2},   {"EVoltageEF", 3},
+      {"ADResEF", 4},      {"ADAccEF", 5},   {"ADMaxImpEF", 6}, {"SeriesPU", 7},
+      {"RPercent", 8},     {"TempMaxEF", 9}, {"TempMinEF", 10}, {"RTempCoEF", 11},
+      {"PushButton1", 12}, {"CheckPB", 133}, {"ADHexCB", 135},  {"GenCodePB", 997},
   };
   for (const auto& [name, tab] : expected) {
     EXPECT_EQ(std::get<int64_t>(Value(Row(name), "TabIndex")), tab) << name;
@@ -418,7 +443,8 @@ TEST(FormRows, SchematicLinesShareColourAndThickness) {
     ++lines;
     EXPECT_EQ(std::get<tk::Color>(Value(row, "LineColor")), (tk::Color{0x00BE261E})) << row.name;
     EXPECT_EQ(std::get<double>(Value(row, "Thickness")), 1.0);
-    EXPECT_EQ(std::get<std::string>(Value(row, "InitialParent")), row.name == "Line22" ? "Line20" : "");
+    EXPECT_EQ(std::get<std::string>(Value(row, "InitialParent")),
+              row.name == "Line22" ? "Line20" : "");
   }
   EXPECT_EQ(lines, 38);
   // Line22 and Line23 draw the same segment of the ground symbol.
@@ -493,21 +519,47 @@ TEST(ElementClassStreams, AreTheFirstCreatedElementsStreams) {
   };
   const Case cases[] = {
       {FormClass::HiSideREF,
-       {{"Index", int64_t{0}}, {"Left", int64_t{111}}, {"Top", int64_t{162}}, {"TabIndex", int64_t{29}},
-        {"Width", int64_t{56}}, {"Height", int64_t{22}}, {"HasBorder", true}, {"FontSize", 0.0f},
-        {"BackgroundColor", tk::Color{0x00FFFFFF}}, {"TextAlignment", int64_t{0}},
-        {"InitialParent", std::string()}, {"Name", std::string("HiSideREF")}}},
+       {{"Index", int64_t{0}},
+        {"Left", int64_t{111}},
+        {"Top", int64_t{162}},
+        {"TabIndex", int64_t{29}},
+        {"Width", int64_t{56}},
+        {"Height", int64_t{22}},
+        {"HasBorder", true},
+        {"FontSize", 0.0f},
+        {"BackgroundColor", tk::Color{0x00FFFFFF}},
+        {"TextAlignment", int64_t{0}},
+        {"InitialParent", std::string()},
+        {"Name", std::string("HiSideREF")}}},
       {FormClass::LoSideREF,
-       {{"Index", int64_t{6}}, {"Left", int64_t{78}}, {"Top", int64_t{230}}, {"TabIndex", int64_t{66}},
-        {"Width", int64_t{56}}, {"Height", int64_t{22}}, {"Name", std::string("LoSideREF")}}},
+       {{"Index", int64_t{6}},
+        {"Left", int64_t{78}},
+        {"Top", int64_t{230}},
+        {"TabIndex", int64_t{66}},
+        {"Width", int64_t{56}},
+        {"Height", int64_t{22}},
+        {"Name", std::string("LoSideREF")}}},
       {FormClass::KeyNameEF,
-       {{"Index", int64_t{0}}, {"Left", int64_t{138}}, {"Top", int64_t{190}}, {"TabIndex", int64_t{69}},
-        {"Width", int64_t{51}}, {"Height", int64_t{16}}, {"HasBorder", false}, {"FontSize", 8.0f},
-        {"BackgroundColor", tk::Color{0x00FEFFF8}}, {"TextAlignment", int64_t{3}},
-        {"InitialParent", std::string("KeyCA$0")}, {"Name", std::string("KeyNameEF")}}},
+       {{"Index", int64_t{0}},
+        {"Left", int64_t{138}},
+        {"Top", int64_t{190}},
+        {"TabIndex", int64_t{69}},
+        {"Width", int64_t{51}},
+        {"Height", int64_t{16}},
+        {"HasBorder", false},
+        {"FontSize", 8.0f},
+        {"BackgroundColor", tk::Color{0x00FEFFF8}},
+        {"TextAlignment", int64_t{3}},
+        {"InitialParent", std::string("KeyCA$0")},
+        {"Name", std::string("KeyNameEF")}}},
       {FormClass::KeyCA,
-       {{"Index", int64_t{0}}, {"Left", int64_t{137}}, {"Top", int64_t{190}}, {"TabIndex", int64_t{30}},
-        {"Width", int64_t{70}}, {"Height", int64_t{40}}, {"AllowFocus", false},
+       {{"Index", int64_t{0}},
+        {"Left", int64_t{137}},
+        {"Top", int64_t{190}},
+        {"TabIndex", int64_t{30}},
+        {"Width", int64_t{70}},
+        {"Height", int64_t{40}},
+        {"AllowFocus", false},
         {"Name", std::string("KeyCA")}}},
   };
   for (const Case& c : cases) {
