@@ -88,6 +88,10 @@ void DropTrailingZeros(std::string& text) {
 
 }  // namespace
 
+// The scanning is our own: strtod and std::stod follow the locale and accept
+// "inf", "nan" and hexadecimal, QString::toDouble wants the whole text to be a
+// number, and from_chars has no sign or blank skipping. The digits found are
+// converted by std::from_chars, which is exact and locale-independent.
 double Val(std::string_view text) {
   size_t pos = 0;
   while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
@@ -165,6 +169,9 @@ double Val(std::string_view text) {
   return negative ? -value : value;
 }
 
+// The rule for texts without a pattern (whole numbers as plain digits, seven
+// significant digits otherwise, never an exponent below 1e15) is the
+// program's; printf's %g would switch to exponents at 1e6.
 std::string Str(double value) {
   if (!std::isfinite(value)) {
     return FormatNonFinite(value);
@@ -374,6 +381,8 @@ std::string FormatSection(double magnitude, bool negative, std::string_view patt
 
 }  // namespace
 
+// Neither Qt nor the standard library reads digit patterns such as "####0"
+// or "0.0000"; the program's texts depend on this exact pattern language.
 std::string Format(double value, std::string_view pattern) {
   if (!std::isfinite(value)) {
     return FormatNonFinite(value);
