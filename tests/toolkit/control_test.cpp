@@ -24,7 +24,7 @@ namespace {
 
 using tktest::Stream;
 
-class ControlTest : public ::testing::Test {
+class TkControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window_ = new tk::Window;
@@ -51,7 +51,7 @@ class ControlTest : public ::testing::Test {
   tk::Window* window_ = nullptr;
 };
 
-TEST_F(ControlTest, PositionsAreWindowCoordinatesInsideContainers) {
+TEST_F(TkControlTest, PositionsAreWindowCoordinatesInsideContainers) {
   auto& group = Add<tk::GroupBox>("OptimizeGB", Stream().Box(20, 14, 368, 150).Text("Caption", "Optimize"));
   auto& radio = Add<tk::RadioButton>("MinNumValRB", Stream().Text("InitialParent", "OptimizeGB").Box(31, 37, 246, 20));
   auto& canvas = Add<tk::Canvas>("KeyCA", Stream().Box(137, 190, 70, 40), 3);
@@ -83,7 +83,7 @@ TEST_F(ControlTest, PositionsAreWindowCoordinatesInsideContainers) {
   EXPECT_EQ(InWindow(radio), QPoint(51, 37));
 }
 
-TEST_F(ControlTest, MissingContainerIsANilObject) {
+TEST_F(TkControlTest, MissingContainerIsANilObject) {
   auto field = std::make_unique<tk::TextField>();
   field->SetInitialParent("NoSuchGB");  // kept until the control joins a window
   EXPECT_THROW(window_->AddControl("Orphan", std::move(field)), tk::NilObjectError);
@@ -92,7 +92,7 @@ TEST_F(ControlTest, MissingContainerIsANilObject) {
   EXPECT_THROW(window_->ControlByName("Orphan").SetInitialParent("KeyCA$x"), tk::NilObjectError);
 }
 
-TEST_F(ControlTest, ControlsShowOnlyOnceTheyStandInAWindow) {
+TEST_F(TkControlTest, ControlsShowOnlyOnceTheyStandInAWindow) {
   // A stream applied before the control joins a window (the parameterless
   // element constructor does that) must not open a window of its own.
   auto field = std::make_unique<tk::TextField>();
@@ -106,7 +106,7 @@ TEST_F(ControlTest, ControlsShowOnlyOnceTheyStandInAWindow) {
   EXPECT_TRUE(added.Widget()->isHidden());
 }
 
-TEST_F(ControlTest, LookupsByNameAndIndex) {
+TEST_F(TkControlTest, LookupsByNameAndIndex) {
   for (int64_t i = 0; i < 3; ++i) {
     Add<tk::TextField>("HiSideREF", Stream().Int("Index", i), i);
   }
@@ -137,7 +137,7 @@ TEST_F(ControlTest, LookupsByNameAndIndex) {
   EXPECT_EQ(button.Window(), window_);
 }
 
-TEST_F(ControlTest, TabOrderFollowsTabIndexAndContainers) {
+TEST_F(TkControlTest, TabOrderFollowsTabIndexAndContainers) {
   // Created in another order than the keyboard order, as the form does.
   Add<tk::TextField>("NumRowEF", Stream().Int("TabIndex", 2));
   Add<tk::Label>("StaticText7", Stream().Int("TabIndex", 0));  // never takes focus
@@ -170,7 +170,7 @@ TEST_F(ControlTest, TabOrderFollowsTabIndexAndContainers) {
   EXPECT_EQ(window_->ControlByName("StaticText7").Widget()->focusPolicy(), Qt::NoFocus);
 }
 
-TEST_F(ControlTest, StreamValuesRaiseNothingButLaterChangesDo) {
+TEST_F(TkControlTest, StreamValuesRaiseNothingButLaterChangesDo) {
   auto& field = Add<tk::TextField>("NumRowEF", Stream().Text("Text", "3"));
   int changes = 0;
   std::vector<std::string> seen;
@@ -189,7 +189,7 @@ TEST_F(ControlTest, StreamValuesRaiseNothingButLaterChangesDo) {
   EXPECT_EQ(seen.back(), "42");
 }
 
-TEST_F(ControlTest, HandlersRunInTheOrderAttachedOnTheirOwnEvents) {
+TEST_F(TkControlTest, HandlersRunInTheOrderAttachedOnTheirOwnEvents) {
   auto& field = Add<tk::TextField>("NumColEF", Stream());
   std::vector<std::string> calls;
   field.AddHandler(tk::Event::TextChange, "NumColEF_TextChange", [&](tk::Control&) { calls.push_back("change"); });
@@ -208,7 +208,7 @@ TEST_F(ControlTest, HandlersRunInTheOrderAttachedOnTheirOwnEvents) {
   EXPECT_THROW(label.AddHandler(tk::Event::TextChange, "x", [](tk::Control&) {}), tk::Error);
 }
 
-TEST_F(ControlTest, ButtonsRaiseActionOnClicksOnly) {
+TEST_F(TkControlTest, ButtonsRaiseActionOnClicksOnly) {
   auto& button = Add<tk::PushButton>("PushButton1", Stream().Text("Caption", "Find Resistor Values"));
   auto& group = Add<tk::GroupBox>("OptimizeGB", Stream().Box(10, 10, 300, 100));
   auto& minRB = Add<tk::RadioButton>("MinNumValRB", Stream().Text("Caption", "Min").Text("InitialParent", "OptimizeGB").Box(20, 30, 200, 20).Bool("Value", true));
@@ -257,7 +257,7 @@ TEST_F(ControlTest, ButtonsRaiseActionOnClicksOnly) {
   EXPECT_FALSE(hex.Value());
 }
 
-TEST_F(ControlTest, PopupMenuRowsSelectionAndChange) {
+TEST_F(TkControlTest, PopupMenuRowsSelectionAndChange) {
   auto& popup = Add<tk::PopupMenu>(
       "SeriesPU", Stream().Text("InitialValue", "E6\r\nE12\r\nE24\r\nE48\r\nE96\r\nE192").Int("SelectedRowIndex", 4));
   EXPECT_EQ(popup.RowCount(), 6);
@@ -284,7 +284,7 @@ TEST_F(ControlTest, PopupMenuRowsSelectionAndChange) {
   EXPECT_EQ(empty.SelectedRowText(), "");
 }
 
-TEST_F(ControlTest, ComboBoxReportsEveryTextChange) {
+TEST_F(TkControlTest, ComboBoxReportsEveryTextChange) {
   auto& combo = Add<tk::ComboBox>(
       "ADTypeCB", Stream()
                       .Bool("AllowAutoComplete", false)
@@ -305,7 +305,7 @@ TEST_F(ControlTest, ComboBoxReportsEveryTextChange) {
   EXPECT_EQ(combo.Text(), "u");
 }
 
-TEST_F(ControlTest, CanvasMouseDownKnowsContextualClicks) {
+TEST_F(TkControlTest, CanvasMouseDownKnowsContextualClicks) {
   auto& canvas = Add<tk::Canvas>("KeyCA", Stream().Box(137, 190, 70, 40), 17);
   struct Press {
     int64_t index, x, y;
@@ -328,7 +328,7 @@ TEST_F(ControlTest, CanvasMouseDownKnowsContextualClicks) {
   EXPECT_EQ(canvas.AttachedHandlers().front().first, tk::Event::MouseDown);
 }
 
-TEST_F(ControlTest, TextFieldSettings) {
+TEST_F(TkControlTest, TextFieldSettings) {
   auto& field = Add<tk::TextField>("TextField1", Stream()
                                                      .Int("MaximumCharactersAllowed", 0)
                                                      .Text("Hint", "type here")
@@ -358,7 +358,7 @@ TEST_F(ControlTest, TextFieldSettings) {
   EXPECT_EQ(field.QtLineEdit()->maxLength(), 3);
 }
 
-TEST_F(ControlTest, TextChangeHandlerCanKeepAFieldReadOnlyInEffect) {
+TEST_F(TkControlTest, TextChangeHandlerCanKeepAFieldReadOnlyInEffect) {
   const std::string address = "https://example.org/tanzo";
   auto& field = Add<tk::TextField>("TextField1", Stream().Text("Text", "web link here").Bool("TabStop", false));
   field.AddHandler(tk::Event::TextChange, "TextField1_TextChange", [&](tk::Control& sender) {
@@ -376,7 +376,7 @@ TEST_F(ControlTest, TextChangeHandlerCanKeepAFieldReadOnlyInEffect) {
   EXPECT_EQ(field.Widget()->focusPolicy(), Qt::ClickFocus);
 }
 
-TEST_F(ControlTest, LinesAndBackdropsAreDrawnWhereTheyBelong) {
+TEST_F(TkControlTest, LinesAndBackdropsAreDrawnWhereTheyBelong) {
   window_->Content()->setAutoFillBackground(true);
   window_->Content()->setPalette(QPalette(Qt::white));
   Add<tk::Line>("Line1", Stream()
@@ -399,7 +399,7 @@ TEST_F(ControlTest, LinesAndBackdropsAreDrawnWhereTheyBelong) {
   EXPECT_EQ(shot.pixelColor(195, 110), QColor(255, 255, 255));
 }
 
-TEST_F(ControlTest, FontSystemAtSizeZeroLeavesThePlatformFont) {
+TEST_F(TkControlTest, FontSystemAtSizeZeroLeavesThePlatformFont) {
   auto& plain = Add<tk::Label>("StaticText1", Stream().Text("FontName", "System").Set("FontSize", 0.0f).Set("FontUnit", tk::FontUnit{0}));
   auto& small = Add<tk::TextField>("KeyNameEF", Stream().Text("FontName", "System").Set("FontSize", 8.0f), 0);
   auto& bold = Add<tk::Label>("StaticText2", Stream().Bool("Bold", true));
@@ -410,7 +410,7 @@ TEST_F(ControlTest, FontSystemAtSizeZeroLeavesThePlatformFont) {
   EXPECT_TRUE(bold.Widget()->font().bold());
 }
 
-TEST_F(ControlTest, LabelShowsPlainTextWithLineBreaks) {
+TEST_F(TkControlTest, LabelShowsPlainTextWithLineBreaks) {
   auto& label = Add<tk::Label>("StaticText2", Stream().Bool("Multiline", true).Text("Text", "<b>God Bless,</b>\r\nOndrel"));
   EXPECT_EQ(label.Text(), "<b>God Bless,</b>\r\nOndrel");
   EXPECT_EQ(label.QtLabel()->textFormat(), Qt::PlainText);
@@ -420,7 +420,7 @@ TEST_F(ControlTest, LabelShowsPlainTextWithLineBreaks) {
   EXPECT_EQ(label.Tooltip(), "a < b");
 }
 
-TEST_F(ControlTest, FailingHandlerIsReportedAndTheRestGoesOn) {
+TEST_F(TkControlTest, FailingHandlerIsReportedAndTheRestGoesOn) {
   std::vector<std::string> messages;
   tk::ScopedMessageBoxHandler capture([&](const std::string& text) { messages.push_back(text); });
   auto& button = Add<tk::PushButton>("PushButton1", Stream());
@@ -445,7 +445,7 @@ TEST_F(ControlTest, FailingHandlerIsReportedAndTheRestGoesOn) {
   EXPECT_EQ(secondRan, 2);
 }
 
-TEST(BoundaryTest, ReportsAnyExceptionAndLeavesNoOverrideCursor) {
+TEST(TkBoundaryTest, ReportsAnyExceptionAndLeavesNoOverrideCursor) {
   std::vector<std::string> messages;
   tk::ScopedMessageBoxHandler capture([&](const std::string& text) { messages.push_back(text); });
   EXPECT_TRUE(tk::RunHandler("Fine", [] {}));

@@ -43,7 +43,7 @@ class TempDir {
   fs::path path_;
 };
 
-TEST(DialogsTest, HandlersReplaceTheDialogsForTheirScope) {
+TEST(TkDialogsTest, HandlersReplaceTheDialogsForTheirScope) {
   std::vector<std::string> messages;
   std::vector<std::string> prompts;
   {
@@ -68,7 +68,7 @@ TEST(DialogsTest, HandlersReplaceTheDialogsForTheirScope) {
   EXPECT_EQ(tk::ShowSaveFileDialog("cancelled"), std::nullopt);
 }
 
-TEST(WriteTextFileTest, WritesTheBytesUnchanged) {
+TEST(TkWriteTextFileTest, WritesTheBytesUnchanged) {
   TempDir dir;
   const fs::path file = dir.path() / "keys.c";
   const std::string text = "/* KeyPad_0 \xC2\xB5 */\r\n\n  }\n\n";
@@ -79,7 +79,7 @@ TEST(WriteTextFileTest, WritesTheBytesUnchanged) {
   EXPECT_EQ(fs::file_size(dir.path() / "empty.c"), 0u);
 }
 
-TEST(WriteTextFileTest, ReplacesAnExistingFileWhole) {
+TEST(TkWriteTextFileTest, ReplacesAnExistingFileWhole) {
   TempDir dir;
   const fs::path file = dir.path() / "keys.c";
   tk::WriteTextFileAtomically(file, std::string(10000, 'x'));
@@ -89,7 +89,7 @@ TEST(WriteTextFileTest, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST(WriteTextFileTest, FailuresAreErrorsAndLeaveTheOldFile) {
+TEST(TkWriteTextFileTest, FailuresAreErrorsAndLeaveTheOldFile) {
   TempDir dir;
   EXPECT_THROW(tk::WriteTextFileAtomically(dir.path() / "missing" / "keys.c", "x"), tk::IOError);
   EXPECT_THROW(tk::WriteTextFileAtomically(dir.path(), "x"), tk::IOError);  // a directory
@@ -112,7 +112,7 @@ TEST(WriteTextFileTest, FailuresAreErrorsAndLeaveTheOldFile) {
   }
 }
 
-TEST(PictureTest, PicturesByNameAreSharedObjects) {
+TEST(TkPictureTest, PicturesByNameAreSharedObjects) {
   const tk::PictureRef first = tk::PictureByName("probe.bmp");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Width(), 3);

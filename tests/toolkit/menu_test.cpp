@@ -58,7 +58,7 @@ QAction* ActionOf(tk::Window& window, const std::string& name) {
   return nullptr;
 }
 
-class MenuTest : public ::testing::Test {
+class TkMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     bar_ = BuildBar();
@@ -81,7 +81,7 @@ class MenuTest : public ::testing::Test {
   tk::Window* second_ = nullptr;
 };
 
-TEST_F(MenuTest, OneModelIsShownByEveryWindow) {
+TEST_F(TkMenuTest, OneModelIsShownByEveryWindow) {
   EXPECT_EQ(first_->MenuBar(), bar_);
   EXPECT_EQ(second_->MenuBar(), bar_);
   EXPECT_EQ(app_.MenuBar(), bar_);
@@ -108,7 +108,7 @@ TEST_F(MenuTest, OneModelIsShownByEveryWindow) {
   EXPECT_NE(ActionOf(*second_, "EditCopy"), nullptr);
 }
 
-TEST_F(MenuTest, LookupFindsItemsAtAnyDepth) {
+TEST_F(TkMenuTest, LookupFindsItemsAtAnyDepth) {
   EXPECT_EQ(bar_->Lookup("EditCopy")->Text(), "&Copy");
   EXPECT_EQ(bar_->Lookup("UntitledMenu1")->Text(), "-");
   EXPECT_TRUE(bar_->Lookup("UntitledMenu0")->IsSeparator());
@@ -122,7 +122,7 @@ TEST_F(MenuTest, LookupFindsItemsAtAnyDepth) {
   EXPECT_THROW(tk::CheckCast<tk::MenuItem>(none), tk::NilObjectError);
 }
 
-TEST_F(MenuTest, ChoosingAnItemRunsTheHandlerRegisteredUnderItsName) {
+TEST_F(TkMenuTest, ChoosingAnItemRunsTheHandlerRegisteredUnderItsName) {
   int preferences = 0;
   app_.AddMenuHandler("FilePreferences", "_FilePreferences_Action", [&] {
     ++preferences;
@@ -142,7 +142,7 @@ TEST_F(MenuTest, ChoosingAnItemRunsTheHandlerRegisteredUnderItsName) {
   EXPECT_EQ(messages, std::vector<std::string>{"An error occurred in _HelpAboutTanzo_Action: no window"});
 }
 
-TEST_F(MenuTest, EditItemsActOnTheFocusedTextField) {
+TEST_F(TkMenuTest, EditItemsActOnTheFocusedTextField) {
   first_->activateWindow();
   auto& field = first_->ControlAs<tk::TextField>("Field");
   field.SetText("4.7k");
@@ -172,7 +172,7 @@ TEST_F(MenuTest, EditItemsActOnTheFocusedTextField) {
   EXPECT_EQ(second_->ControlAs<tk::TextField>("Field").Text(), "");
 }
 
-TEST_F(MenuTest, EditItemsFollowTheFieldWhileTheMenuShows) {
+TEST_F(TkMenuTest, EditItemsFollowTheFieldWhileTheMenuShows) {
   auto& field = first_->ControlAs<tk::TextField>("Field");
   field.SetFocus();
   QMenu* edit = qobject_cast<QMenuBar*>(first_->menuWidget())->actions()[1]->menu();
@@ -184,14 +184,14 @@ TEST_F(MenuTest, EditItemsFollowTheFieldWhileTheMenuShows) {
   EXPECT_TRUE(ActionOf(*first_, "EditCopy")->isEnabled());
 }
 
-TEST_F(MenuTest, QuitEndsTheEventLoopWithStatusZero) {
+TEST_F(TkMenuTest, QuitEndsTheEventLoopWithStatusZero) {
   QTimer::singleShot(0, [this] { ActionOf(*second_, "FileQuit")->trigger(); });
   EXPECT_EQ(app_.Run(), 0);
   EXPECT_FALSE(first_->isVisible());
   EXPECT_FALSE(second_->isVisible());
 }
 
-TEST(ApplicationTest, TheCurrentObjectAndItsVersionData) {
+TEST(TkApplicationTest, TheCurrentObjectAndItsVersionData) {
   EXPECT_EQ(tk::Application::Instance(), nullptr);
   {
     tk::Application app;

@@ -31,7 +31,7 @@ std::vector<PropertyEntry> DecodeDeclared(std::string_view bytes) {
   return tk::DecodeProperties(bytes, [](std::string_view name) { return tk::DeclaredType(name); });
 }
 
-TEST(PropertyStreamTest, WorkedEntriesByteForByte) {
+TEST(TkPropertyStreamTest, WorkedEntriesByteForByte) {
   struct Case {
     const char* name;
     PropertyValue value;
@@ -64,7 +64,7 @@ TEST(PropertyStreamTest, WorkedEntriesByteForByte) {
   }
 }
 
-TEST(PropertyStreamTest, ColorChannelsAndDeclaredTypes) {
+TEST(TkPropertyStreamTest, ColorChannelsAndDeclaredTypes) {
   const Color red{0x00FF0000};
   EXPECT_EQ(red.Red(), 0xFF);
   EXPECT_EQ(red.Green(), 0);
@@ -77,7 +77,7 @@ TEST(PropertyStreamTest, ColorChannelsAndDeclaredTypes) {
   EXPECT_EQ(tk::DeclaredType(""), std::nullopt);
 }
 
-TEST(PropertyStreamTest, EncodeRefusesUnknownNamesAndWrongTypes) {
+TEST(TkPropertyStreamTest, EncodeRefusesUnknownNamesAndWrongTypes) {
   EXPECT_THROW(Encode("Colour", Color{}), tk::UnsupportedFormatError);
   EXPECT_THROW(Encode("Width", 765.0), tk::UnsupportedFormatError);
   EXPECT_THROW(Encode("Visible", int64_t{1}), tk::UnsupportedFormatError);
@@ -101,7 +101,7 @@ std::string MainWindowStream() {
   return tk::EncodeProperties(entries);
 }
 
-TEST(PropertyStreamTest, WindowStreamDecodesWithTheWindowsOwnNames) {
+TEST(TkPropertyStreamTest, WindowStreamDecodesWithTheWindowsOwnNames) {
   tk::Window window;
   const std::string stream = MainWindowStream();
   const std::vector<PropertyEntry> entries = tk::DecodeProperties(
@@ -115,7 +115,7 @@ TEST(PropertyStreamTest, WindowStreamDecodesWithTheWindowsOwnNames) {
   EXPECT_EQ(window.PropertyTypeOf("Text"), std::nullopt);
 }
 
-TEST(PropertyStreamTest, EveryCutShortStreamFailsCleanly) {
+TEST(TkPropertyStreamTest, EveryCutShortStreamFailsCleanly) {
   const std::string stream = MainWindowStream();
   // Entry boundaries, where a shorter stream is still whole.
   std::vector<size_t> boundaries{0};
@@ -139,7 +139,7 @@ TEST(PropertyStreamTest, EveryCutShortStreamFailsCleanly) {
   }
 }
 
-TEST(PropertyStreamTest, MalformedStreamsAreRefused) {
+TEST(TkPropertyStreamTest, MalformedStreamsAreRefused) {
   const struct {
     const char* what;
     std::string bytes;
@@ -158,7 +158,7 @@ TEST(PropertyStreamTest, MalformedStreamsAreRefused) {
   EXPECT_THROW(tk::DecodeProperties(Encode("Visible", true), nullptr), tk::UnsupportedFormatError);
 }
 
-TEST(PropertyStreamTest, NamesMatchWithoutRegardToCase) {
+TEST(TkPropertyStreamTest, NamesMatchWithoutRegardToCase) {
   tk::Label label;
   tk::ApplyPropertyStream(label, "Multiline " + Bytes({1}) + "TEXT " + Bytes({2, 0, 0, 0}) + "Hi");
   EXPECT_TRUE(label.MultiLine());
@@ -170,7 +170,7 @@ TEST(PropertyStreamTest, NamesMatchWithoutRegardToCase) {
   EXPECT_EQ(std::get<int64_t>(window.Property("MacProcId")), 7);
 }
 
-TEST(PropertyStreamTest, ApplyingUsesTheClassesOwnNames) {
+TEST(TkPropertyStreamTest, ApplyingUsesTheClassesOwnNames) {
   tk::Label label;
   // "HasBorder" is declared, but not by labels: the stream cannot be read.
   EXPECT_THROW(tk::ApplyPropertyStream(label, Encode("HasBorder", true)), tk::UnsupportedFormatError);
@@ -190,7 +190,7 @@ TEST(PropertyStreamTest, ApplyingUsesTheClassesOwnNames) {
   EXPECT_THROW(field.SetProperty("Width", 3.0), tk::UnsupportedFormatError);
 }
 
-TEST(PropertyStreamTest, EntriesTakeEffectInStreamOrder) {
+TEST(TkPropertyStreamTest, EntriesTakeEffectInStreamOrder) {
   tk::TextField field;
   tk::ApplyPropertyStream(field, Encode("Text", std::string("first")) + Encode("Text", std::string("second")) +
                                      Encode("Index", tk::kNoIndex) + Encode("Index", int64_t{6}));

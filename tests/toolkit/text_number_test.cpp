@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-TEST(ValTest, ReadsTheLeadingDecimalNumber) {
+TEST(TkValTest, ReadsTheLeadingDecimalNumber) {
   struct Case {
     const char* text;
     double expected;
@@ -51,7 +51,7 @@ TEST(ValTest, ReadsTheLeadingDecimalNumber) {
   }
 }
 
-TEST(ValTest, OverflowGivesAnInfinityOfItsSign) {
+TEST(TkValTest, OverflowGivesAnInfinityOfItsSign) {
   EXPECT_EQ(tk::Val("1e400"), kInf);
   EXPECT_EQ(tk::Val("-1e400"), -kInf);
   EXPECT_EQ(tk::Val("1e99999999999999999999999"), kInf);
@@ -59,7 +59,7 @@ TEST(ValTest, OverflowGivesAnInfinityOfItsSign) {
   EXPECT_EQ(tk::Val("0." + std::string(400, '0') + "1"), 0.0);
 }
 
-TEST(StrTest, WholeNumbersPrintAsPlainDigits) {
+TEST(TkStrTest, WholeNumbersPrintAsPlainDigits) {
   struct Case {
     double value;
     const char* expected;
@@ -82,7 +82,7 @@ TEST(StrTest, WholeNumbersPrintAsPlainDigits) {
   }
 }
 
-TEST(StrTest, OtherValuesKeepSevenSignificantDigits) {
+TEST(TkStrTest, OtherValuesKeepSevenSignificantDigits) {
   struct Case {
     double value;
     const char* expected;
@@ -104,7 +104,7 @@ TEST(StrTest, OtherValuesKeepSevenSignificantDigits) {
   }
 }
 
-TEST(StrTest, NonFiniteValuesAndIntegers) {
+TEST(TkStrTest, NonFiniteValuesAndIntegers) {
   EXPECT_EQ(tk::Str(std::nan("")), "NaN");
   EXPECT_EQ(tk::Str(kInf), "INF");
   EXPECT_EQ(tk::Str(-kInf), "-INF");
@@ -112,7 +112,7 @@ TEST(StrTest, NonFiniteValuesAndIntegers) {
   EXPECT_EQ(tk::Str(7), "7");
 }
 
-TEST(FormatTest, PatternsOfTheProgram) {
+TEST(TkFormatTest, PatternsOfTheProgram) {
   struct Case {
     double value;
     const char* pattern;
@@ -151,7 +151,7 @@ TEST(FormatTest, PatternsOfTheProgram) {
   }
 }
 
-TEST(FormatTest, HugeAndNonFiniteValuesAreSafe) {
+TEST(TkFormatTest, HugeAndNonFiniteValuesAreSafe) {
   EXPECT_EQ(tk::Format(std::nan(""), "0.0000"), "NaN");
   EXPECT_EQ(tk::Format(-kInf, "00000"), "-INF");
   const std::string huge = tk::Format(1e300, "0.0000");
@@ -159,14 +159,14 @@ TEST(FormatTest, HugeAndNonFiniteValuesAreSafe) {
   EXPECT_EQ(huge.substr(0, 2), "10");
 }
 
-TEST(HexTest, UpperCaseWithoutPrefixOrLeadingZeros) {
+TEST(TkHexTest, UpperCaseWithoutPrefixOrLeadingZeros) {
   EXPECT_EQ(tk::Hex(0), "0");
   EXPECT_EQ(tk::Hex(511), "1FF");
   EXPECT_EQ(tk::Hex(0xABCDEF), "ABCDEF");
   EXPECT_EQ(tk::Hex(-1), "FFFFFFFFFFFFFFFF");
 }
 
-TEST(TextPartsTest, LeftRightMidCountCharactersNotBytes) {
+TEST(TkTextPartsTest, LeftRightMidCountCharactersNotBytes) {
   const std::string text = "A\xC2\xB5\xCE\xA9z";  // "AµΩz": 4 characters, 6 bytes
   EXPECT_EQ(tk::Len(text), 4);
   EXPECT_EQ(tk::Left(text, 2), "A\xC2\xB5");
@@ -176,7 +176,7 @@ TEST(TextPartsTest, LeftRightMidCountCharactersNotBytes) {
   EXPECT_EQ(tk::Right("\xCE\xA9", 1), "\xCE\xA9");
 }
 
-TEST(TextPartsTest, OutOfRangeArgumentsGiveSafeResults) {
+TEST(TkTextPartsTest, OutOfRangeArgumentsGiveSafeResults) {
   struct Case {
     std::string got;
     const char* expected;
@@ -205,7 +205,7 @@ TEST(TextPartsTest, OutOfRangeArgumentsGiveSafeResults) {
   }
 }
 
-TEST(TextPartsTest, InStrGivesBytePositions) {
+TEST(TkTextPartsTest, InStrGivesBytePositions) {
   EXPECT_EQ(tk::InStr("4.7k", "k"), 4);
   EXPECT_EQ(tk::InStr("\xC2\xB5k", "k"), 3);  // after the two bytes of µ
   EXPECT_EQ(tk::InStr("abc", "x"), 0);
@@ -217,7 +217,7 @@ TEST(TextPartsTest, InStrGivesBytePositions) {
   EXPECT_EQ(tk::InStr(-4, "abc", "a"), 1);
 }
 
-TEST(TextPartsTest, TrimJoinAndLineEnd) {
+TEST(TkTextPartsTest, TrimJoinAndLineEnd) {
   EXPECT_EQ(tk::Trim("  4.7k  "), "4.7k");
   EXPECT_EQ(tk::Trim("\t\r\n x \n"), "x");
   EXPECT_EQ(tk::Trim("\xC2\xA0" "10\xC2\xB5" "\xC2\xA0"), "10\xC2\xB5");
@@ -232,13 +232,13 @@ TEST(TextPartsTest, TrimJoinAndLineEnd) {
 #endif
 }
 
-TEST(TextPartsTest, DefineEncodingKeepsValidTextAndReplacesBrokenBytes) {
+TEST(TkTextPartsTest, DefineEncodingKeepsValidTextAndReplacesBrokenBytes) {
   EXPECT_EQ(tk::DefineEncodingUtf8("K\xC2\xB5"), "K\xC2\xB5");
   EXPECT_EQ(tk::DefineEncodingUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
   EXPECT_EQ(tk::DefineEncodingUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong "/"
 }
 
-TEST(ArithmeticTest, LibraryFunctions) {
+TEST(TkArithmeticTest, LibraryFunctions) {
   EXPECT_EQ(tk::Floor(-0.5), -1);
   EXPECT_EQ(tk::Ceil(0.2), 1);
   EXPECT_EQ(tk::Abs(-3.5), 3.5);
@@ -248,7 +248,7 @@ TEST(ArithmeticTest, LibraryFunctions) {
   EXPECT_EQ(tk::Max(int64_t{3}, int64_t{9}), 9);
 }
 
-TEST(SaturatingTest, ConversionsNeverOverflow) {
+TEST(TkSaturatingTest, ConversionsNeverOverflow) {
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
   constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
   struct Case {

@@ -83,7 +83,7 @@ class ProbeWindow : public tk::Window {
   }
 };
 
-class WindowTest : public ::testing::Test {
+class TkWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ProbeWindow::log = &log_;
@@ -96,7 +96,7 @@ class WindowTest : public ::testing::Test {
   std::vector<std::string> log_;
 };
 
-TEST_F(WindowTest, ConstructionRunsItsStepsInOrderAndOpensOneWindow) {
+TEST_F(TkWindowTest, ConstructionRunsItsStepsInOrderAndOpensOneWindow) {
   ProbeWindow& window = tk::ImplicitWindow<ProbeWindow>();
   const std::vector<std::string> expected = {"defaults",   "Layout",     "CreateControls", "First Open",
                                              "Second Open", "Event_Open", "same window"};
@@ -108,7 +108,7 @@ TEST_F(WindowTest, ConstructionRunsItsStepsInOrderAndOpensOneWindow) {
   EXPECT_EQ(window.Title(), "Tanzo Calculator");
 }
 
-TEST_F(WindowTest, ContentAreaHasTheStreamsSizeBelowTheMenuBar) {
+TEST_F(TkWindowTest, ContentAreaHasTheStreamsSizeBelowTheMenuBar) {
   ProbeWindow& window = tk::ImplicitWindow<ProbeWindow>();
   QCoreApplication::processEvents();
   EXPECT_EQ(window.Content()->size(), QSize(765, 569));
@@ -123,7 +123,7 @@ TEST_F(WindowTest, ContentAreaHasTheStreamsSizeBelowTheMenuBar) {
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 }
 
-TEST_F(WindowTest, ResizeableWindowStartsAtItsSize) {
+TEST_F(TkWindowTest, ResizeableWindowStartsAtItsSize) {
   auto* window = new tk::Window;
   window->SetMenuBar(SmallMenuBar());
   tk::ApplyPropertyStream(*window, Stream()
@@ -140,7 +140,7 @@ TEST_F(WindowTest, ResizeableWindowStartsAtItsSize) {
   delete window;
 }
 
-TEST_F(WindowTest, ClosingForgetsAndDestroysTheWindow) {
+TEST_F(TkWindowTest, ClosingForgetsAndDestroysTheWindow) {
   QPointer<ProbeWindow> first = &tk::ImplicitWindow<ProbeWindow>();
   first->ControlAs<tk::TextField>("First").SetText("changed");
   first->Close();
@@ -152,7 +152,7 @@ TEST_F(WindowTest, ClosingForgetsAndDestroysTheWindow) {
   EXPECT_EQ(second.ControlAs<tk::TextField>("First").Text(), "");
 }
 
-TEST_F(WindowTest, HiddenWindowClosesAsWell) {
+TEST_F(TkWindowTest, HiddenWindowClosesAsWell) {
   ProbeWindow& window = tk::ImplicitWindow<ProbeWindow>();
   window.SetVisible(false);
   EXPECT_EQ(tk::FindImplicitWindow<ProbeWindow>(), &window);  // hidden is still open
@@ -160,7 +160,7 @@ TEST_F(WindowTest, HiddenWindowClosesAsWell) {
   EXPECT_EQ(tk::FindImplicitWindow<ProbeWindow>(), nullptr);
 }
 
-TEST_F(WindowTest, FailedConstructionLeavesNoWindow) {
+TEST_F(TkWindowTest, FailedConstructionLeavesNoWindow) {
   ProbeWindow::failInCreate = true;
   EXPECT_THROW(tk::ImplicitWindow<ProbeWindow>(), std::runtime_error);
   EXPECT_EQ(tk::FindImplicitWindow<ProbeWindow>(), nullptr);
@@ -170,7 +170,7 @@ TEST_F(WindowTest, FailedConstructionLeavesNoWindow) {
   EXPECT_NO_THROW(tk::ImplicitWindow<ProbeWindow>());
 }
 
-TEST_F(WindowTest, ReturnPressesTheDefaultButtonAndEscapeTheCancelButton) {
+TEST_F(TkWindowTest, ReturnPressesTheDefaultButtonAndEscapeTheCancelButton) {
   ProbeWindow& window = tk::ImplicitWindow<ProbeWindow>();
   int ok = 0;
   int cancel = 0;
@@ -187,7 +187,7 @@ TEST_F(WindowTest, ReturnPressesTheDefaultButtonAndEscapeTheCancelButton) {
   EXPECT_EQ(ok, 1);
 }
 
-TEST_F(WindowTest, AFailingOpenHandlerIsReportedAndTheWindowStillOpens) {
+TEST_F(TkWindowTest, AFailingOpenHandlerIsReportedAndTheWindowStillOpens) {
   std::vector<std::string> messages;
   tk::ScopedMessageBoxHandler capture([&](const std::string& text) { messages.push_back(text); });
   struct FailingOpen : tk::Window {
@@ -198,7 +198,7 @@ TEST_F(WindowTest, AFailingOpenHandlerIsReportedAndTheWindowStillOpens) {
   EXPECT_EQ(messages, std::vector<std::string>{"An error occurred in Event_Open: no control"});
 }
 
-TEST_F(WindowTest, WindowPropertiesByName) {
+TEST_F(TkWindowTest, WindowPropertiesByName) {
   tk::Window window;
   EXPECT_THROW(window.SetProperty("Text", std::string("x")), tk::UnsupportedFormatError);
   EXPECT_THROW(window.SetProperty("Width", std::string("x")), tk::UnsupportedFormatError);
