@@ -3,6 +3,9 @@
 #include "app/version_data.h"
 #include "toolkit/error.h"
 
+#include <QLabel>
+
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -120,6 +123,18 @@ const std::vector<ControlPropertyRow>& ControlTable() {
   return rows;
 }
 
+// The dedication's five lines were laid out for a smaller font than most
+// desktops use: a label whose text needs more room grows downwards, and the
+// window with it, rather than cut off the signature.
+void FitLabelHeight(tk::Window& window, tk::Label& label) {
+  const int64_t needed = label.QtLabel()->heightForWidth(static_cast<int>(label.Width()));
+  if (needed <= label.Height()) {
+    return;
+  }
+  label.SetHeight(needed);
+  window.SetHeight(std::max(window.Height(), label.Top() + needed));
+}
+
 }  // namespace
 
 std::vector<PropertyEntry> AboutTanzoWindowEntries() {
@@ -185,6 +200,8 @@ void AboutTanzo::_CreateControls0() {
     const std::vector<PropertyEntry> entries = AboutTanzoControlEntries(i);
     tk::ApplyPropertyStream(ControlByName(name), tk::EncodeProperties(entries));
   }
+  FitLabelHeight(*this, StaticText1());
+  FitLabelHeight(*this, StaticText2());
   // Attached after the stream, so the initial "web link here" runs no handler.
   TextField1().AddHandler(tk::Event::TextChange, "TextField1_TextChange",
                           [this](tk::Control& sender) {

@@ -281,10 +281,19 @@ TEST_F(AboutWindowTest, ShowsItsTextsAndTheAddress) {
             "God Bless,\r\nOndrel");
   EXPECT_EQ(about_->TextField1().Text(), kProductWebAddress);
   EXPECT_EQ(about_->Width(), 381);
-  EXPECT_EQ(about_->Height(), 234);
+  EXPECT_GE(about_->Height(), 234);  // taller only where the font needs it
   // No menu bar of its own, and no button: the close box closes it.
   EXPECT_EQ(about_->MenuBar(), nullptr);
   EXPECT_EQ(about_->Controls().size(), 3u);
+}
+
+TEST_F(AboutWindowTest, LabelsShowTheirWholeText) {
+  for (tk::Label* label : {&about_->StaticText1(), &about_->StaticText2()}) {
+    SCOPED_TRACE(label->Name());
+    QLabel* shown = label->QtLabel();
+    EXPECT_LE(shown->heightForWidth(shown->width()), shown->height());
+    EXPECT_LE(label->Top() + label->Height(), about_->Height());
+  }
 }
 
 TEST_F(AboutWindowTest, CanBeMinimisedButNeitherResizedNorMaximised) {
