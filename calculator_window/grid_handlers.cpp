@@ -9,6 +9,7 @@
 #include "calculator_window/readout.h"
 #include "calculator_window/tanzo_wi.h"
 
+#include "solver/ladder_model.h"
 #include "toolkit/error.h"
 #include "toolkit/text_number.h"
 
@@ -18,10 +19,6 @@
 namespace tanzo {
 
 namespace {
-
-// A resistor field reading 0 (empty, blank, no number) is an open circuit in
-// a key's pull-down sum.
-constexpr double kOpenCircuit = 9e33;
 
 constexpr tk::Color kCountTooLarge = tk::Color::Rgb(0xFF, 0x00, 0x00);
 constexpr tk::Color kCountInRange = tk::Color::Rgb(0x00, 0x00, 0x00);
@@ -56,7 +53,8 @@ void ReshapeFromCounts(TanzoWI& window, tk::TextField& sender, bool& redrawDisab
   window.RecountKeyExtent();
 }
 
-// Resistance of one column or row resistor in a pull-down sum.
+// Resistance of one column or row resistor in a pull-down sum: a field reading
+// 0 (empty, blank, no number) is an open circuit.
 double LadderResistor(TanzoWI& window, const tk::TextField& field) {
   const double value = window.Human2Double(field.Text());
   return value == 0.0 ? kOpenCircuit : value;
