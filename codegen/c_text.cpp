@@ -1,0 +1,437 @@
+// The generated C file: header comment, key table, ladder drawing, credits and
+// the DecodeKeys function, built as an array of lines and joined.
+#include "codegen/c_text.h"
+
+#include <algorithm>
+#include <set>
+
+namespace tanzo {
+
+namespace {
+
+// The number forms of the file are written here rather than with the
+// toolkit's pattern formatter so that the generator stays free of Qt; they are
+// only the four forms the file uses.
+
+// Plain decimal digits, at least `width` of them (zero-padded), "-" first
+// for a negative value.
+std::string PaddedDecimal(int64_t value, size_t width) {
+  const bool negative = value < 0;
+  // Unsigned magnitude: no overflow for INT64_MIN.
+  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return negative ? "-" + digits : digits;
+}
+
+// Upper-case hexadecimal digits without prefix or leading zeros; a negative
+// value shows its 64-bit two's complement.
+std::string HexDigits(int64_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  uint64_t bits = static_cast<uint64_t>(value);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[bits % 16]);
+    bits /= 16;
+  } while (bits != 0);
+  return digits;
+}
+
+// The last four hexadecimal digits, zero-padded.
+std::string Hex4(int64_t value) {
+  const std::string digits = "0000" + HexDigits(value);
+  return digits.substr(digits.size() - 4);
+}
+
+std::string Blanks(size_t count) { return std::string(count, ' '); }
+
+// Length in bytes of the UTF-8 character starting at text[pos]; an invalid or
+// truncated sequence counts as a single byte.
+size_t CharacterBytes(std::string_view text, size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  size_t length = 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4;
+  if (pos + length > text.size()) return 1;
+  for (size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[pos + k]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
+// The first `count` characters of `text`.
+std::string LeftCharacters(std::string_view text, int64_t count) {
+  size_t pos = 0;
+  for (int64_t n = 0; n < count && pos < text.size(); ++n) pos += CharacterBytes(text, pos);
+  return std::string(text.substr(0, pos));
+}
+
+std::string Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && blank(text[begin])) ++begin;
+  while (end > begin && blank(text[end - 1])) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+// The line array of the file: every line has a fixed index, indices that
+// nothing writes stay empty lines.
+class LineArray {
+ public:
+  void Set(int64_t index, std::string text) {
+    if (index < 0) return;
+    const auto at = static_cast<size_t>(index);
+    if (at >= lines_.size()) lines_.resize(at + 1);
+    lines_[at] = std::move(text);
+  }
+  std::vector<std::string>& Lines() { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+const std::string kStarLine = "/" + std::string(90, '*') + "/";
+const std::string kBlankBoxLine = "/*" + Blanks(88) + "*/";
+
+const char kThresholdComment[] =
+    "    /* if a large capacitor is used on the A/D input pin, this number may have to be "
+    "increased since the rise rate of the voltage may be so slow we could recognize it as the "
+    "wrong key */";
+const char kLastKeyCodeComment[] =
+    "  /* If you do not use startup code with a copy down initialization routine, you will have "
+    "to make LastKeyCode a global and initialize after reset */";
+const char kStableKeyCountComment[] =
+    "  /* If you do not use startup code with a copy down initialization routine, you will have "
+    "to make StableKeyCount a global and initialize after reset */";
+
+// One row of the key table.
+std::string KeyTableRow(const LadderKey& key, int64_t code) {
+  std::string row;
+  if (key.low != 0) {
+    row = "/*" + Blanks(5) + PaddedDecimal(key.low, 5) + "   0x" + Hex4(key.low) + Blanks(5) +
+          PaddedDecimal(key.high, 5) + "   0x" + Hex4(key.high) + Blanks(7) +
+          PaddedDecimal(code, 2) + Blanks(8) + CommentSafe(key.name) + Blanks(76);
+  } else {
+    // A key at the bottom of the range: its low limit is written as it is
+    // always 0, the high limit's hex digits without padding.
+    row = "/*" + Blanks(9) + "0" + Blanks(3) + "0x0000" + Blanks(5) + PaddedDecimal(key.high, 5) +
+          "   0x" + HexDigits(key.high) + Blanks(10) + PaddedDecimal(code, 2) + Blanks(8) +
+          CommentSafe(key.name) + Blanks(81);
+  }
+  return FittedLine(row);
+}
+
+// The key marks of one row (counted from the bottom) of the ladder drawing.
+std::string RowMarks(const CFileInputs& in, int64_t row, int64_t maxColumn) {
+  std::string marks;
+  for (int64_t c = 0; c <= maxColumn; ++c) {
+    const int64_t index = (7 - row) * 8 + c;
+    const bool key = index >= 0 && index < kGridKeys && in.isKey[static_cast<size_t>(index)];
+    marks += key ? " X        " : Blanks(10);
+  }
+  return marks;
+}
+
+// Writes the header comment, key table, drawing and credits; returns the index
+// of the decoder's first line.
+int64_t WriteHeader(const CFileInputs& in, LineArray& lines) {
+  const auto n = static_cast<int64_t>(in.keys.size());
+  lines.Set(0, kStarLine);
+  lines.Set(1, "/* Function: DecodeKeys(ADValue)" + Blanks(8) + "ADValue is an unsigned integer" +
+                   Blanks(22) + "*/");
+  lines.Set(2, "/*  This function is optimized to minimize RAM usage." + Blanks(37) + "*/");
+  lines.Set(3,
+            "/*  PLEASE READ ALL COMMENTS, with no startup code, you will have to make "
+            "modifications" +
+                Blanks(3) + "*/");
+  lines.Set(4, FittedLine("/*    Keypad specifications:  Keyswitch max resistance of " +
+                          CommentSafe(in.contactText) + " ohms." + Blanks(64) + "*/"));
+  lines.Set(5, FittedLine("/*" + Blanks(7) + PaddedDecimal(n, 1) + " keys, " +
+                          CommentSafe(in.bitsText) + " bit A/D converter with " +
+                          CommentSafe(in.accuracyText) + " counts of uncertainty." + Blanks(38)));
+  lines.Set(6, FittedLine("/*       Using " + CommentSafe(in.percentText) +
+                          "% resistors with a tempco of " + CommentSafe(in.tempcoText) + "ppm" +
+                          Blanks(64)));
+  lines.Set(7, FittedLine("/*       Operating over a temperature range of " +
+                          CommentSafe(in.tempMinText) + "C to " + CommentSafe(in.tempMaxText) +
+                          "C" + Blanks(62)));
+  if (in.minimumNumberOfValues) {
+    lines.Set(8,
+              "/*       Resistors in keypad array were optimized for minimum number of resistor "
+              "values" +
+                  Blanks(3) + "*/");
+  } else {
+    lines.Set(8, "/*       Resistors in keypad array were optimized for maximum key distinction" +
+                     Blanks(13) + "*/");
+  }
+  lines.Set(9, kBlankBoxLine);
+  lines.Set(10, kBlankBoxLine);
+  lines.Set(11, "/*" + Blanks(5) + "Low" + Blanks(5) + "Low" + Blanks(7) + "High" + Blanks(4) +
+                    "High" + Blanks(53) + "*/");
+  lines.Set(12, "/*" + Blanks(5) + "Limit" + Blanks(3) + "Limit" + Blanks(5) + "Limit" + Blanks(3) +
+                    "Limit" + Blanks(5) + "KeyCode" + Blanks(2) + "Key Name" + Blanks(30) + "*/");
+  for (int64_t i = 0; i < n; ++i)
+    lines.Set(13 + i, KeyTableRow(in.keys[static_cast<size_t>(i)], i));
+
+  // The ladder: supply, pull-up and column chain, then one line per key row
+  // from the top, the row resistors on the left.
+  const int64_t maxRow = std::clamp<int64_t>(in.maxRow, 0, 7);
+  const int64_t maxColumn = std::clamp<int64_t>(in.maxColumn, 0, 7);
+  lines.Set(13 + n, "/*    With resistors:" + Blanks(69) + "*/");
+  std::string chain;
+  for (int64_t j = 1; j <= maxColumn; ++j) {
+    chain += "--- " + CommentSafe(in.columnTexts[static_cast<size_t>(j)]) + " ";
+  }
+  lines.Set(14 + n, "/*    To +" + CommentSafe(in.vrefText) + " --- " +
+                        CommentSafe(in.columnTexts[0]) + " ---(To A/D input)" + chain + Blanks(10) +
+                        "*/");
+  lines.Set(15 + n, "/*" + Blanks(39) + RowMarks(in, maxRow, maxColumn) + "*/");
+  int64_t at = 16 + n;
+  for (int64_t r = maxRow - 1; r >= 0; --r) {
+    lines.Set(at++, "/*" + Blanks(17) + CommentSafe(in.rowTexts[static_cast<size_t>(r)]) +
+                        Blanks(5) + Blanks(14) + RowMarks(in, r, maxColumn) + "*/");
+  }
+  lines.Set(16 + n + maxRow, kBlankBoxLine);
+  lines.Set(17 + n + maxRow, kBlankBoxLine);
+  lines.Set(18 + n + maxRow,
+            "/*   Keypad resistor values and C code Key decoder generated by" + Blanks(27) + "*/");
+  lines.Set(19 + n + maxRow, "/*   Tanzo " + CommentSafe(in.version) + " software from " +
+                                 CommentSafe(in.webAddress) + Blanks(18) + "*/");
+  lines.Set(20 + n + maxRow, kStarLine);
+  return 21 + n + maxRow;
+}
+
+// Writes DecodeKeys from index `first` on; returns the line counter after its
+// closing line.
+int64_t WriteDecoder(const CFileInputs& in, int64_t first, LineArray& lines) {
+  const CodeOptions& o = in.options;
+  const auto n = static_cast<int64_t>(in.keys.size());
+  // Each group of constants is written with the operator of its own style, so
+  // that "#define" limits can be mixed with declared key codes and the
+  // reverse.
+  const std::string limitOperator =
+      GroupAssignmentOperator(o.constantKeyword, o.constantAssignmentOperator);
+  const std::string codeOperator =
+      GroupAssignmentOperator(o.constantKeycodeKeyword, o.constantAssignmentOperator);
+
+  lines.Set(first, o.keyCodeReturnType + " DecodeKeys( " + o.dataTypeFromAD + " ADValue)");
+  lines.Set(first + 1, "  {");
+  int64_t line = first + 2;
+  for (int64_t i = 0; i < n; ++i) {
+    const LadderKey& key = in.keys[static_cast<size_t>(i)];
+    lines.Set(line, "  " + o.constantKeyword + "  " + key.name + "_LoLimit " + limitOperator +
+                        PaddedDecimal(key.low, 1) + o.constantLineDelimiter);
+    lines.Set(line + 1, "  " + o.constantKeyword + "  " + key.name + "_HiLimit " + limitOperator +
+                            PaddedDecimal(key.high, 1) + o.constantLineDelimiter);
+    lines.Set(line + 2, "  " + o.constantKeycodeKeyword + "  " + key.name + "_KeyCode " +
+                            codeOperator + PaddedDecimal(i, 1) + o.keycodeConstantLineDelimiter);
+    line += 3;
+  }
+  lines.Set(line, "  " + o.constantKeyword + "  KeyThreshold " + limitOperator + " 5" +
+                      o.constantLineDelimiter + kThresholdComment);
+  lines.Set(line + 1, "  " + o.constantKeycodeKeyword + "  KeyNONE " + codeOperator + " 127" +
+                          o.keycodeConstantLineDelimiter);
+  // The debounce state must survive from one call to the next.
+  lines.Set(line + 2,
+            "static " + o.keyCodeReturnType + " LastKeyCode = 127;" + kLastKeyCodeComment);
+  // The count is never negative; unsigned, it compares cleanly with an
+  // unsigned KeyThreshold.
+  lines.Set(line + 3,
+            "   static unsigned char StableKeyCount = 0;" + std::string(kStableKeyCountComment));
+  lines.Set(line + 4, o.keyCodeReturnType + " KeyCode;");
+  lines.Set(line + 6, "KeyCode=KeyNONE;");
+  lines.Set(line + 7, "  if (ADValue<= " + in.keys.back().name + "_HiLimit)");
+  lines.Set(line + 8, "    {");
+  line += 9;
+
+  // Declared constants are tested even at count 0, so that each one is used;
+  // a macro 0 is not, as "ADValue >= 0" is always true for unsigned types.
+  GenCCodeTree(n - 1, 0, Blanks(4), line, lines.Lines(), in.keys,
+               !IsMacroKeyword(o.constantKeyword));
+
+  // Readings above the top key: no key, and the debounce starts over.
+  static const char* const kTail[] = {
+      "    }", "  else", "    {", "   StableKeyCount=0;", "    return KeyNONE;", "    }",
+  };
+  for (int k = 0; k < 6; ++k) lines.Set(line + 1 + k, kTail[k]);
+  line += 8;
+  static const char* const kDebounce[] = {
+      "  if (KeyCode==LastKeyCode)",
+      "    {",
+      "    if (StableKeyCount >= KeyThreshold)",
+      "      {",
+      "      return KeyCode;",
+      "      }",
+      "    else",
+      "      {",
+      "      StableKeyCount++;",
+      "      return KeyNONE;",
+      "      }",
+      "    }",
+      "  else",
+      "    {",
+      "    StableKeyCount = 0;",
+      "    LastKeyCode = KeyCode;",
+      "    return KeyNONE;",
+      "    }",
+      "",
+      "",
+      "  }",
+  };
+  for (int k = 0; k < 21; ++k) lines.Set(line + 3 + k, kDebounce[k]);
+  line += 24;
+  return line;
+}
+
+const std::set<std::string_view>& CKeywords() {
+  // C89 to C23.
+  static const std::set<std::string_view> keywords = {
+      "auto",       "break",      "case",           "char",
+      "const",      "continue",   "default",        "do",
+      "double",     "else",       "enum",           "extern",
+      "float",      "for",        "goto",           "if",
+      "inline",     "int",        "long",           "register",
+      "restrict",   "return",     "short",          "signed",
+      "sizeof",     "static",     "struct",         "switch",
+      "typedef",    "union",      "unsigned",       "void",
+      "volatile",   "while",      "_Bool",          "_Complex",
+      "_Imaginary", "_Alignas",   "_Alignof",       "_Atomic",
+      "_Generic",   "_Noreturn",  "_Static_assert", "_Thread_local",
+      "_BitInt",    "_Decimal32", "_Decimal64",     "_Decimal128",
+      "alignas",    "alignof",    "bool",           "constexpr",
+      "false",      "nullptr",    "static_assert",  "thread_local",
+      "true",       "typeof",     "typeof_unqual"};
+  return keywords;
+}
+
+std::string KeyPlace(const LadderKey& key) {
+  const int64_t column = key.index % 8 + 1;
+  const int64_t row = 8 - key.index / 8;
+  return "column " + PaddedDecimal(column, 1) + ", row " + PaddedDecimal(row, 1) +
+         " from the bottom";
+}
+
+std::string Band(const LadderKey& key) {
+  return PaddedDecimal(key.low, 1) + " to " + PaddedDecimal(key.high, 1);
+}
+
+}  // namespace
+
+int64_t CharacterCount(std::string_view text) {
+  int64_t count = 0;
+  for (size_t pos = 0; pos < text.size(); pos += CharacterBytes(text, pos)) ++count;
+  return count;
+}
+
+std::string FittedLine(std::string_view text) {
+  std::string line = LeftCharacters(text, 90);
+  const int64_t count = CharacterCount(line);
+  if (count < 90) line += Blanks(static_cast<size_t>(90 - count));
+  return line + "*/";
+}
+
+std::string CommentSafe(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t k = 0; k < text.size(); ++k) {
+    out += text[k];
+    const bool closes = text[k] == '*' && k + 1 < text.size() && text[k + 1] == '/';
+    const bool opens = text[k] == '/' && k + 1 < text.size() && text[k + 1] == '*';
+    if (closes || opens) out += ' ';
+  }
+  return out;
+}
+
+bool IsMacroKeyword(std::string_view keyword) { return Trimmed(keyword).starts_with('#'); }
+
+std::string GroupAssignmentOperator(std::string_view keyword, std::string_view sharedOperator) {
+  const bool define = IsMacroKeyword(keyword);
+  const std::string shared = Trimmed(sharedOperator);
+  if (define) return shared.empty() ? std::string(sharedOperator) : " ";
+  return shared == "=" ? std::string(sharedOperator) : " = ";
+}
+
+bool IsCIdentifier(std::string_view name) {
+  if (name.empty()) return false;
+  const auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  };
+  if (!letter(name[0])) return false;
+  for (char c : name) {
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  }
+  return CKeywords().count(name) == 0;
+}
+
+std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
+                                            const CodeOptions& options) {
+  if (keys.empty()) {
+    return "There is no key to generate code for. Keys marked as overlapping are left out of "
+           "the code.";
+  }
+  std::set<std::string> seen;
+  for (const LadderKey& key : keys) {
+    if (key.name.empty()) {
+      return "The key in " + KeyPlace(key) +
+             " has no name. Every key needs a name that is a C identifier.";
+    }
+    if (!IsCIdentifier(key.name)) {
+      const bool keyword = CKeywords().count(key.name) != 0;
+      return "The key name \"" + key.name + "\" (" + KeyPlace(key) + ") " +
+             (keyword ? "is a C keyword." : "is not a C identifier.") +
+             " Key names must begin with a letter or an underscore and hold only letters, "
+             "digits and underscores.";
+    }
+    if (!seen.insert(key.name).second) {
+      return "The key name \"" + key.name +
+             "\" is given to more than one key. Every key needs "
+             "a name of its own.";
+    }
+  }
+  if (Trimmed(options.keyCodeReturnType).empty()) {
+    return "The key code return type is empty. Choose a type in File > Preferences...";
+  }
+  if (Trimmed(options.dataTypeFromAD).empty()) {
+    return "The data type from A/D is empty. Choose a type in File > Preferences...";
+  }
+  for (size_t k = 0; k < keys.size(); ++k) {
+    if (keys[k].low > keys[k].high) {
+      return "The A/D range of key " + keys[k].name + " is empty (" + Band(keys[k]) +
+             "). Check the resistor values, then generate again.";
+    }
+    if (k + 1 < keys.size() && keys[k].high >= keys[k + 1].low) {
+      return "The A/D ranges of keys " + keys[k].name + " (" + Band(keys[k]) + ") and " +
+             keys[k + 1].name + " (" + Band(keys[k + 1]) +
+             ") overlap or are out of order, so the decoder could not tell them apart. Find "
+             "resistor values or run Check, then generate again.";
+    }
+  }
+  return std::nullopt;
+}
+
+std::string GenCCodeText(const CFileInputs& in) {
+  if (auto problem = CheckKeysForCode(in.keys, in.options)) throw CodeGenerationError(*problem);
+  LineArray lines;
+  const int64_t first = WriteHeader(in, lines);
+  const int64_t end = WriteDecoder(in, first, lines);
+  // Two empty lines after the closing brace: the file ends with two line ends.
+  lines.Lines().resize(static_cast<size_t>(end + 2));
+  std::string text;
+  const auto& all = lines.Lines();
+  for (size_t k = 0; k < all.size(); ++k) {
+    if (k != 0) text += in.lineEnd;
+    text += all[k];
+  }
+  return text;
+}
+
+}  // namespace tanzo

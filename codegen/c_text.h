@@ -1,0 +1,130 @@
+// The generated key decoder: plain-value inputs and the pure functions that
+// turn them into the C source text. Nothing here depends on Qt or on the
+// calculator window; the window's GenCCode reads its fields and calls these.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "solver/ladder_model.h"
+
+namespace tanzo {
+
+// Positions of the key grid: index = display row from the top * 8 + column.
+inline constexpr int kGridKeys = 64;
+
+// A key of the generated decoder, at its place in ladder order (its key code).
+struct LadderKey {
+  int64_t high = 0;   // highest A/D count the decoder accepts for the key
+  int64_t low = 0;    // lowest A/D count
+  int64_t index = 0;  // grid position 0 .. 63
+  std::string name;   // the key's name, used in C identifiers
+};
+
+// The design as the limits need it, read from the window's fields: the
+// resistor values (a zero column or row value is an open circuit), the
+// tolerance, temperatures, contact resistance and A/D converter, the keys
+// present (positions that show the plain key) and their names.
+struct KeyLimitInputs {
+  LadderValues ladder;
+  DesignParameters design;
+  std::array<bool, kGridKeys> isKey{};
+  std::array<std::string, kGridKeys> names{};
+};
+
+struct KeyLimitsResult {
+  std::vector<LadderKey> keys;  // ladder order: column 0..7, bottom row first
+  // The pull-down sum and nominal voltage of the key with the highest grid
+  // index (the last one computed); absent when there is no key.
+  std::optional<double> pullDownSum;
+  std::optional<double> nominalVoltage;
+};
+
+// Each key's accepted A/D band and the keys in ladder order. The band is the
+// one the design check compares: the high limit includes the contact
+// resistance, so a reading of a worn key is still taken.
+KeyLimitsResult ComputeKeyLimits(const KeyLimitInputs& in);
+
+// The declaration style and the types of the decoder, as the options window
+// sets them.
+struct CodeOptions {
+  std::string constantKeyword = "  #define";
+  std::string constantLineDelimiter;
+  std::string constantKeycodeKeyword = "  #define";
+  std::string keycodeConstantLineDelimiter;
+  std::string constantAssignmentOperator = " ";
+  std::string keyCodeReturnType = "char";
+  std::string dataTypeFromAD = "int";
+};
+
+// Everything the file quotes besides the keys.
+struct CFileInputs {
+  std::vector<LadderKey> keys;
+  // Field texts, quoted verbatim in the header comment.
+  std::string contactText, bitsText, accuracyText, percentText, tempcoText;
+  std::string tempMinText, tempMaxText, vrefText;
+  std::array<std::string, 8> columnTexts{};  // HiSideREF(0..7)
+  std::array<std::string, 7> rowTexts{};     // LoSideREF(0..6)
+  bool minimumNumberOfValues = true;         // MinNumValRB is on
+  std::array<bool, kGridKeys> isKey{};       // the plain key picture, for the drawing
+  int64_t maxRow = 0;
+  int64_t maxColumn = 0;
+  CodeOptions options;
+  std::string version;     // the application's short version text
+  std::string webAddress;  // the product's page
+  std::string lineEnd = "\n";
+};
+
+// Why no decoder can be written for these keys and options, or nothing when
+// one can: no key, a key name that is no usable C identifier, a duplicate
+// name, an empty type, or A/D bands that are empty, out of order or overlap.
+std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
+                                            const CodeOptions& options);
+
+// Raised by GenCCodeText for inputs that CheckKeysForCode refuses.
+class CodeGenerationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The whole C file. Raises CodeGenerationError with CheckKeysForCode's
+// message when the keys or options cannot make a working decoder.
+std::string GenCCodeText(const CFileInputs& in);
+
+// Writes the if-tree over the keys lower .. upper (key codes) into `lines`
+// from index `line` on, advancing `line` past the last line written. `lines`
+// grows as needed. A key whose band starts at count 0 gets no test against
+// its low limit unless `testZeroLowLimits` is set (declared constants, which
+// must all be used). Always returns 0.
+int64_t GenCCodeTree(int64_t upper, int64_t lower, const std::string& indent, int64_t& line,
+                     std::vector<std::string>& lines, const std::vector<LadderKey>& keys,
+                     bool testZeroLowLimits = false);
+
+// --- pieces of the text, exposed for the window and for tests ---------------
+
+// The operator a group of constants is written with: a "#define" group needs
+// no "=", a declared constant needs one. The shared setting is kept when it
+// suits the group.
+std::string GroupAssignmentOperator(std::string_view keyword, std::string_view sharedOperator);
+
+// Whether the constants of a group are preprocessor definitions ("#define").
+bool IsMacroKeyword(std::string_view keyword);
+
+// A text as it may stand inside a C comment: "*/" and "/*" are broken apart.
+std::string CommentSafe(std::string_view text);
+
+// `text` cut or padded to 90 characters, then "*/".
+std::string FittedLine(std::string_view text);
+
+// Number of characters (code points; an invalid byte counts as one).
+int64_t CharacterCount(std::string_view text);
+
+// Whether `name` is a C identifier that is no C keyword.
+bool IsCIdentifier(std::string_view name);
+
+}  // namespace tanzo

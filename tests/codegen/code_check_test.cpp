@@ -1,0 +1,73 @@
+// What the generator refuses before any file is asked for.
+#include <gtest/gtest.h>
+
+#include "codegen/c_text.h"
+#include "tests/codegen/codegen_fixtures.h"
+
+namespace tanzo {
+namespace {
+
+using testing::KeysWithBands;
+
+TEST(CodegenCheckKeysForCode, AcceptsAWorkingDesign) {
+  EXPECT_EQ(CheckKeysForCode(KeysWithBands({0, 180, 330}, {3, 200, 350}), {}), std::nullopt);
+  // Neighbouring bands may touch without a gap.
+  EXPECT_EQ(CheckKeysForCode(KeysWithBands({0, 4, 5}, {3, 4, 9}), {}), std::nullopt);
+}
+
+TEST(CodegenCheckKeysForCode, RefusalsNameTheKeyAndTheReason) {
+  struct Case {
+    const char* what;
+    std::vector<LadderKey> keys;
+    std::vector<std::string> mentions;
+  };
+  auto named = [](std::vector<std::string> names) {
+    auto keys = KeysWithBands({0, 10, 20}, {5, 15, 25});
+    for (size_t k = 0; k < names.size(); ++k) keys[k].name = names[k];
+    return keys;
+  };
+  const Case cases[] = {
+      {"no key", {}, {"no key"}},
+      {"empty name", named({"A", "", "C"}), {"column 1, row 2 from the bottom", "no name"}},
+      {"blank", named({"A", "Key 1", "C"}), {"\"Key 1\"", "not a C identifier"}},
+      {"digit first", named({"9A", "B", "C"}), {"\"9A\"", "not a C identifier"}},
+      {"comment end", named({"A*/", "B", "C"}), {"\"A*/\"", "not a C identifier"}},
+      {"keyword", named({"A", "B", "while"}), {"\"while\"", "C keyword"}},
+      {"duplicate", named({"Up", "Down", "Up"}), {"\"Up\"", "more than one key"}},
+      {"default name of a key left out",
+       named({"A", "KeyPad_XX", "KeyPad_XX"}),
+       {"\"KeyPad_XX\"", "more than one key"}},
+      {"overlap",
+       KeysWithBands({0, 10, 14}, {5, 15, 25}),
+       {"KeyPad_1 (10 to 15)", "KeyPad_2 (14 to 25)", "overlap"}},
+      {"touching", KeysWithBands({0, 5}, {5, 9}), {"KeyPad_0 (0 to 5)", "KeyPad_1 (5 to 9)"}},
+      {"out of order",
+       KeysWithBands({0, 300, 100}, {50, 350, 150}),
+       {"KeyPad_1", "KeyPad_2", "out of order"}},
+      {"empty band", KeysWithBands({0, 1025}, {3, 1023}), {"KeyPad_1", "empty", "1025 to 1023"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto message = CheckKeysForCode(c.keys, {});
+    ASSERT_TRUE(message.has_value());
+    for (const std::string& part : c.mentions) {
+      EXPECT_NE(message->find(part), std::string::npos) << *message << " lacks " << part;
+    }
+  }
+}
+
+TEST(CodegenCheckKeysForCode, EmptyTypesAreRefused) {
+  const auto keys = KeysWithBands({0}, {3});
+  CodeOptions options;
+  options.keyCodeReturnType = " ";
+  EXPECT_NE(CheckKeysForCode(keys, options)->find("key code return type"), std::string::npos);
+  options = {};
+  options.dataTypeFromAD = "";
+  EXPECT_NE(CheckKeysForCode(keys, options)->find("data type from A/D"), std::string::npos);
+  // A typed type is taken as it stands.
+  options.dataTypeFromAD = "volatile unsigned long";
+  EXPECT_EQ(CheckKeysForCode(keys, options), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tanzo

@@ -1,0 +1,98 @@
+// Shared inputs of the generator tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "codegen/c_text.h"
+
+namespace tanzo::testing {
+
+// Keys with rising bands: key k accepts lows[k] .. highs[k]; grid positions
+// follow the ladder of the default 2 x 3 keypad, then go on.
+inline std::vector<LadderKey> KeysWithBands(const std::vector<int64_t>& lows,
+                                            const std::vector<int64_t>& highs,
+                                            const std::string& prefix = "KeyPad_") {
+  static const int64_t kLadder[] = {56, 48, 40, 32, 24, 16, 8,  0, 57, 49, 41, 33, 25, 17, 9,  1,
+                                    58, 50, 42, 34, 26, 18, 10, 2, 59, 51, 43, 35, 27, 19, 11, 3,
+                                    60, 52, 44, 36, 28, 20, 12, 4, 61, 53, 45, 37, 29, 21, 13, 5,
+                                    62, 54, 46, 38, 30, 22, 14, 6, 63, 55, 47, 39, 31, 23, 15, 7};
+  std::vector<LadderKey> keys;
+  for (size_t k = 0; k < lows.size(); ++k) {
+    keys.push_back({highs[k], lows[k], kLadder[k], prefix + std::to_string(k)});
+  }
+  return keys;
+}
+
+// `count` keys of width `width` with one free count between neighbours; key 0
+// starts at count 0.
+inline std::vector<LadderKey> EvenKeys(int count, int64_t width = 1, int64_t gap = 1) {
+  std::vector<int64_t> lows;
+  std::vector<int64_t> highs;
+  for (int k = 0; k < count; ++k) {
+    lows.push_back(k * (width + gap));
+    highs.push_back(k * (width + gap) + width - 1);
+  }
+  return KeysWithBands(lows, highs);
+}
+
+// The header texts of the default design.
+inline CFileInputs DefaultFileInputs(std::vector<LadderKey> keys) {
+  CFileInputs in;
+  in.keys = std::move(keys);
+  in.contactText = "5";
+  in.bitsText = "10";
+  in.accuracyText = "2";
+  in.percentText = "1";
+  in.tempcoText = "100";
+  in.tempMinText = "10";
+  in.tempMaxText = "40";
+  in.vrefText = "3.3";
+  in.columnTexts[0] = "10.0k";
+  in.columnTexts[1] = "6.65k";
+  in.rowTexts[0] = "2.21k";
+  in.rowTexts[1] = "2.21k";
+  for (int64_t i : {56, 48, 40, 57, 49, 41}) in.isKey[static_cast<size_t>(i)] = true;
+  in.maxRow = 2;
+  in.maxColumn = 1;
+  in.version = "1.6.1b";
+  in.webAddress = "https://tanzo-calculator.example.org";
+  in.lineEnd = "\n";
+  return in;
+}
+
+inline std::vector<std::string> SplitLines(const std::string& text, const std::string& lineEnd) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find(lineEnd, start);
+    if (at == std::string::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, at - start));
+    start = at + lineEnd.size();
+  }
+}
+
+// The options of the seven choices as the options window writes them.
+struct StyleChoice {
+  const char* keyword;
+  const char* delimiter;
+  const char* assignment;
+};
+inline constexpr StyleChoice kLimitStyles[] = {
+    {"  #define", "", " "},
+    {"  const unsigned int", ";", " = "},
+    {"  static const uint8", ";", " = "},
+    {"  static const uint16", ";", " = "},
+};
+inline constexpr StyleChoice kKeyCodeStyles[] = {
+    {"  #define", "", " "},
+    {"  static const char", ";", " = "},
+    {"  static const uint8", ";", " = "},
+};
+inline constexpr const char* kTypeChoices[] = {"char",  "unsigned char", "int",   "unsigned int",
+                                               "uint8", "uint16",        "uint24"};
+
+}  // namespace tanzo::testing

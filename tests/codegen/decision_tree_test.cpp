@@ -1,0 +1,161 @@
+// The decoder's if-tree: shapes, sizes and indentation for 1 to 64 keys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "codegen/c_text.h"
+#include "tests/codegen/codegen_fixtures.h"
+
+namespace tanzo {
+namespace {
+
+using testing::EvenKeys;
+using testing::KeysWithBands;
+
+std::vector<std::string> Tree(const std::vector<LadderKey>& keys, bool testZero = false,
+                              int64_t start = 0) {
+  std::vector<std::string> lines;
+  int64_t line = start;
+  EXPECT_EQ(
+      GenCCodeTree(static_cast<int64_t>(keys.size()) - 1, 0, "    ", line, lines, keys, testZero),
+      0);
+  EXPECT_EQ(line, static_cast<int64_t>(lines.size()));
+  return std::vector<std::string>(lines.begin() + start, lines.end());
+}
+
+TEST(CodegenDecisionTree, OneKeyOnlyItsLowerBranchIsReachable) {
+  const std::vector<std::string> expected = {
+      "      if (ADValue > KeyPad_0_HiLimit )",
+      "        {",
+      // Key 0's band starts at 0: with macro limits there is nothing to test.
+      "            KeyCode = KeyPad_0_KeyCode;",
+      "          ",
+      "          ",
+      "         } ",
+      "          else",
+      "         { ",
+      "            KeyCode = KeyPad_0_KeyCode;",
+      "         } ",
+  };
+  EXPECT_EQ(Tree(KeysWithBands({0}, {3})), expected);
+}
+
+TEST(CodegenDecisionTree, ThreeKeys) {
+  const std::vector<std::string> expected = {
+      "      if (ADValue > KeyPad_1_HiLimit )",
+      "        {",
+      "        /* Validate key KeyPad_2   (make sure we are also above the lower A/D limit)  */",
+      "        if (ADValue >= KeyPad_2_LoLimit )",
+      "          {",
+      "            KeyCode = KeyPad_2_KeyCode;",
+      "          }",
+      "          ",
+      "          ",
+      "         } ",
+      "          else",
+      "         { ",
+      "          if (ADValue > KeyPad_0_HiLimit )",
+      "            {",
+      "            /* Validate key KeyPad_1   (make sure we are also above the lower A/D limit)  "
+      "*/",
+      "            if (ADValue >= KeyPad_1_LoLimit )",
+      "              {",
+      "                KeyCode = KeyPad_1_KeyCode;",
+      "              }",
+      "              ",
+      "              ",
+      "             } ",
+      "              else",
+      "             { ",
+      "                KeyCode = KeyPad_0_KeyCode;",
+      "             } ",
+      "         } ",
+  };
+  EXPECT_EQ(Tree(KeysWithBands({0, 10, 20}, {5, 15, 25})), expected);
+}
+
+TEST(CodegenDecisionTree, LineCountsForEveryShape) {
+  struct Case {
+    int keys;
+    size_t linesZeroLow;    // key 0 starts at count 0
+    size_t linesAllTested;  // every key tested against its low limit
+  } cases[] = {{1, 10, 18}, {2, 14, 18}, {3, 27, 31}, {4, 38, 42}, {5, 51, 55}, {64, 758, 762}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(Tree(EvenKeys(c.keys)).size(), c.linesZeroLow);
+    EXPECT_EQ(Tree(EvenKeys(c.keys), true).size(), c.linesAllTested);
+    // A band starting above 0 is always tested.
+    auto raised = EvenKeys(c.keys);
+    for (auto& key : raised) key.low += 1000, key.high += 1000;
+    EXPECT_EQ(Tree(raised).size(), c.linesAllTested);
+  }
+}
+
+TEST(CodegenDecisionTree, SixtyFourKeysSplitInHalvesSixLevelsDeep) {
+  const auto lines = Tree(EvenKeys(64));
+  // The first split is at key 31, then 47 and 15.
+  EXPECT_EQ(lines[0], "      if (ADValue > KeyPad_31_HiLimit )");
+  EXPECT_EQ(lines[2], "          if (ADValue > KeyPad_47_HiLimit )");
+  const auto lower =
+      std::find(lines.begin(), lines.end(), "          if (ADValue > KeyPad_15_HiLimit )");
+  EXPECT_NE(lower, lines.end());
+  size_t deepest = 0;
+  int ifs = 0;
+  int assignments = 0;
+  for (const std::string& line : lines) {
+    const size_t indent = line.find_first_not_of(' ');
+    if (line.find("if (ADValue > ") != std::string::npos) {
+      ++ifs;
+      deepest = std::max(deepest, indent);
+    }
+    if (line.find("KeyCode = ") != std::string::npos) ++assignments;
+  }
+  EXPECT_EQ(ifs, 63);
+  EXPECT_EQ(deepest, 26u);     // six levels: 6 + 4 * 5 blanks
+  EXPECT_EQ(assignments, 64);  // every key exactly once
+  for (int k = 0; k < 64; ++k) {
+    const std::string assign = "KeyCode = KeyPad_" + std::to_string(k) + "_KeyCode;";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) {
+                              return l.size() >= assign.size() &&
+                                     l.compare(l.size() - assign.size(), assign.size(), assign) ==
+                                         0;
+                            }),
+              1)
+        << k;
+  }
+  // Closing and opening braces of the else branch end with one blank.
+  for (const std::string& line : lines) {
+    if (line.find('}') != std::string::npos && line.find("KeyCode") == std::string::npos &&
+        line.back() != '}') {
+      EXPECT_EQ(line.substr(line.size() - 2), "} ");
+    }
+  }
+}
+
+TEST(CodegenDecisionTree, ALowerKeyAtZeroOtherThanKeyZeroGetsTheShortForm) {
+  // Keys 2 and 3 both lie in the lower half; key 2's band starts at 0.
+  std::vector<LadderKey> keys = KeysWithBands({5, 10, 0, 20}, {8, 15, 3, 25});
+  const auto lines = Tree(keys);
+  const auto shortForm =
+      std::find(lines.begin(), lines.end(), "                KeyCode = KeyPad_2_KeyCode;");
+  ASSERT_NE(shortForm, lines.end());
+  EXPECT_EQ(*(shortForm - 1), "             { ");
+  // Key 0 starts above 0 here, so it is tested: one test more, one less.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "            if (ADValue >= KeyPad_0_LoLimit )"),
+            lines.end());
+  EXPECT_EQ(lines.size(), Tree(KeysWithBands({0, 10, 20, 30}, {5, 15, 25, 35})).size());
+}
+
+TEST(CodegenDecisionTree, WritesFromTheGivenLineAndGrowsTheArray) {
+  std::vector<std::string> lines(3, "keep");
+  int64_t line = 2;
+  GenCCodeTree(1, 0, "", line, lines, KeysWithBands({0, 10}, {5, 15}));
+  EXPECT_EQ(line, 16);
+  EXPECT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines[1], "keep");
+  EXPECT_EQ(lines[2], "  if (ADValue > KeyPad_0_HiLimit )");
+}
+
+}  // namespace
+}  // namespace tanzo
