@@ -1,49 +1,260 @@
 // The keypad ladder solver's handlers and methods of the calculator window.
+// They read the fields, call the pure solver (solver/) and write the fields:
+// the window's texts are the design's only storage, and every result is
+// computed from the resistor values as the fields show them.
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
 
+#include "solver/design_check.h"
+#include "solver/e_series.h"
+#include "solver/input_check.h"
+#include "solver/ladder_model.h"
+#include "solver/resistor_search.h"
+#include "solver/value_text.h"
+#include "toolkit/text_number.h"
+
+#include <algorithm>
+
 namespace tanzo {
 
-void TanzoWI::PushButton1_Action(tk::PushButton& /*sender*/) {}
+namespace {
 
-void TanzoWI::SeriesPU_Change(tk::PopupMenu& /*sender*/) {}
+constexpr tk::Color kBlack = tk::Color::Rgb(0, 0, 0);
+constexpr tk::Color kStale{kStaleColour};
+
+KeyState StateOf(const tk::Canvas& canvas) {
+  const tk::PictureRef& picture = canvas.Backdrop();
+  if (picture == qqqqq()) {
+    return KeyState::Empty;
+  }
+  if (picture == KeySwitch()) {
+    return KeyState::Key;
+  }
+  if (picture == KeySwitchHiLite()) {
+    return KeyState::Marked;
+  }
+  return KeyState::Other;
+}
+
+KeyGrid ReadKeyGrid(const TanzoWI& w) {
+  KeyGrid keys{};
+  for (int64_t i = 0; i < 64; ++i) {
+    keys[static_cast<size_t>(i)] = StateOf(w.KeyCA(i));
+  }
+  return keys;
+}
+
+// The resistor fields read as value text; zeros stay zeros here (open
+// circuits in a pull-down sum, 0 ohm for the pull-up).
+LadderValues ReadLadder(const TanzoWI& w) {
+  LadderValues ladder;
+  for (int64_t i = 0; i < 8; ++i) {
+    ladder.hiSide[static_cast<size_t>(i)] = Human2Double(w.HiSideREF(i).Text());
+  }
+  for (int64_t i = 0; i < 7; ++i) {
+    ladder.loSide[static_cast<size_t>(i)] = Human2Double(w.LoSideREF(i).Text());
+  }
+  return ladder;
+}
+
+DesignParameters ReadDesignParameters(const TanzoWI& w) {
+  DesignParameters p;
+  p.tolerance = tk::Val(w.RPercent().Text());
+  p.tempCoefficient = tk::Val(w.RTempCoEF().Text());
+  p.tMax = tk::Val(w.TempMaxEF().Text());
+  p.tMin = tk::Val(w.TempMinEF().Text());
+  p.contact = Human2Double(w.ContactREF().Text());
+  p.accuracy = tk::Val(w.ADAccEF().Text());
+  p.vref = tk::Val(w.EVoltageEF().Text());
+  p.bits = tk::ToInt64Saturating(tk::Val(w.ADResEF().Text()));
+  return p;
+}
+
+// The block the find and the check cover: MaxColumn + 1 columns by MaxRow + 1
+// rows, kept on the grid whatever the properties hold.
+int64_t ExtentOf(int64_t max) { return std::clamp<int64_t>(max, 0, 7) + 1; }
+
+void SetResistorColour(TanzoWI& w, tk::Color colour) {
+  for (int64_t n = 7; n >= 1; --n) {
+    w.HiSideREF(n).SetTextColor(colour);
+  }
+  for (int64_t n = 6; n >= 0; --n) {
+    w.LoSideREF(n).SetTextColor(colour);
+  }
+}
+
+void WriteSummary(TanzoWI& w) {
+  int64_t good = 0;
+  int64_t overlapping = 0;
+  w.KeyCount(good, overlapping);
+  w.WarningsST().SetText(SummaryLine(good, overlapping));
+}
+
+// The busy cursor on the Find button while the tapered search runs, put back
+// on every way out of the handler.
+class BusyCursor {
+ public:
+  BusyCursor(tk::Control& control, bool on) : control_(control), on_(on) {
+    if (on_) {
+      control_.SetMouseCursor(tk::Cursor::Busy);
+    }
+  }
+  ~BusyCursor() {
+    if (on_) {
+      try {
+        control_.SetMouseCursor(tk::Cursor::Standard);
+      } catch (...) {
+        // A cursor that cannot be set back must not hide the first failure.
+      }
+    }
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  tk::Control& control_;
+  bool on_;
+};
+
+}  // namespace
+
+void TanzoWI::PushButton1_Action(tk::PushButton& sender) {
+  DecadeDelta = StandardDecadeDelta();
+  SuffixTxt = StandardSuffixTxt();
+
+  FindInputs in;
+  SeriesChoice series;
+  if (SeriesOfRow(SeriesPU().SelectedRowIndex(), &series)) {
+    in.series = series.series;
+    in.digits = series.digits;
+  } else {
+    in.series = 0;  // no row chosen: the find reports it
+  }
+  in.maxRow = MaxRow;
+  in.maxColumn = MaxColumn;
+  in.maxImpedance = Human2Double(ADMaxImpEF().Text());
+  in.enhanced = MaxDistRB().Value();
+  in.keys = ReadKeyGrid(*this);
+  in.parameters = ReadDesignParameters(*this);
+
+  // The whole search runs here, without processing events: no other handler
+  // can run inside it.
+  FindResult found;
+  {
+    BusyCursor busy(sender, in.enhanced);
+    found = FindResistorValues(in);
+  }
+  if (!found.ok) {
+    // Nothing is written that could be mistaken for a design: the fields keep
+    // their texts (and their stale colour) and "Generate Code" stays as it is.
+    WarningsST().SetText(found.message);
+    return;
+  }
+
+  for (int64_t n = 7; n >= 1; --n) {
+    HiSideREF(n).SetText(found.hiSide[static_cast<size_t>(n)]);
+  }
+  for (int64_t n = 6; n >= 0; --n) {
+    LoSideREF(n).SetText(found.loSide[static_cast<size_t>(n)]);
+  }
+  HiSideREF(0).SetText(found.hiSide[0]);
+
+  // The marks and the summary come from the texts as the fields now show them.
+  CheckDiff(ExtentOf(MaxColumn), ExtentOf(MaxRow));
+  SetResistorColour(*this, kBlack);
+  WriteSummary(*this);
+  DeltaEF().SetText("");
+  NoKeysPressed = true;
+  WorstST().SetText(tk::Str(WorstKeyIndex));
+  GenCodePB().SetEnabled(true);
+}
+
+void TanzoWI::SeriesPU_Change(tk::PopupMenu& sender) {
+  SeriesChoice series;
+  if (SeriesOfRow(sender.SelectedRowIndex(), &series)) {
+    RPercent().SetText(series.tolerance);
+    EseriesPercent = tk::Val(RPercent().Text());
+  }
+}
 
 void TanzoWI::SeriesPU_Open(tk::PopupMenu& sender) { SeriesPU_Change(sender); }
 
-void TanzoWI::MaxDistRB_Action(tk::RadioButton& /*sender*/) {}
+void TanzoWI::MaxDistRB_Action(tk::RadioButton& /*sender*/) { ClearResistors(); }
 
-void TanzoWI::CheckPB_Action(tk::PushButton& /*sender*/) {}
+void TanzoWI::CheckPB_Action(tk::PushButton& /*sender*/) {
+  CheckDiff(ExtentOf(MaxColumn), ExtentOf(MaxRow));
+  SetResistorColour(*this, kBlack);
+  WriteSummary(*this);
+}
 
-void TanzoWI::ClearResistors() {}
+void TanzoWI::ClearResistors() { SetResistorColour(*this, kStale); }
 
-bool TanzoWI::CheckCalcRs() { return false; }
+bool TanzoWI::CheckCalcRs() {
+  const bool valid = InputsValid(tk::Val(NumRowEF().Text()), tk::Val(NumColEF().Text()),
+                                 tk::Val(ADMaxImpEF().Text()), tk::Val(EVoltageEF().Text()));
+  PushButton1().SetEnabled(valid);
+  WarningsST().SetText(valid ? std::string() : std::string(kInputCheckMessage));
+  return valid;
+}
 
-int64_t TanzoWI::CheckDiff(int64_t /*columns*/, int64_t /*rows*/) { return 0; }
+int64_t TanzoWI::CheckDiff(int64_t columns, int64_t rows) {
+  const KeyGrid before = ReadKeyGrid(*this);
+  const CheckResult result =
+      tanzo::CheckDiff(before, ReadLadder(*this), ReadDesignParameters(*this), columns, rows);
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (result.keys[i] == before[i]) {
+      continue;
+    }
+    // Only marks change: a cleared mark shows the plain key again.
+    KeyCA(static_cast<int64_t>(i))
+        .SetBackdrop(result.keys[i] == KeyState::Marked ? KeySwitchHiLite() : KeySwitch());
+  }
+  if (result.pullDownSum) {
+    PullDownSum = *result.pullDownSum;
+  }
+  if (result.worstKeyIndex) {
+    WorstKeyIndex = *result.worstKeyIndex;
+  }
+  return result.score;
+}
 
 void TanzoWI::KeyCount(int64_t& good, int64_t& overlapping) {
-  good = 0;
-  overlapping = 0;
+  tanzo::KeyCount(ReadKeyGrid(*this), good, overlapping);
 }
 
 void TanzoWI::ScanForMinDelta() {}
 
-double TanzoWI::Evalue(double /*value*/, int64_t /*series*/, int64_t /*mode*/) { return 0.0; }
+double TanzoWI::Evalue(double value, int64_t series, int64_t mode) {
+  return tanzo::Evalue(value, series, mode);
+}
 
-std::string TanzoWI::Double2HumanValue(double /*value*/, int64_t /*digits*/) { return ""; }
+std::string TanzoWI::Double2HumanValue(double value, int64_t digits) {
+  return tanzo::Double2HumanValue(value, digits,
+                                  ValueTextTables{DecadeDelta, SuffixTxt, Zeros, UnitsSuffix});
+}
 
-double TanzoWI::Human2Double(const std::string& /*text*/) { return 0.0; }
+double TanzoWI::Human2Double(const std::string& text) { return tanzo::Human2Double(text); }
 
-int64_t TanzoWI::ValueTempCof(double& /*high*/, double& /*low*/, double /*resistance*/,
-                              double /*toleranceUp*/, double /*toleranceDown*/,
-                              float /*referenceTemperature*/, double /*coefficientUp*/,
-                              double /*coefficientDown*/, double /*highestTemperature*/,
-                              double /*lowestTemperature*/, double /*term1*/, double /*term2*/) {
+int64_t TanzoWI::ValueTempCof(double& high, double& low, double resistance, double toleranceUp,
+                              double toleranceDown, float referenceTemperature,
+                              double coefficientUp, double coefficientDown,
+                              double highestTemperature, double lowestTemperature, double term1,
+                              double term2) {
+  const Corners corners =
+      tanzo::ValueTempCof(resistance, toleranceUp, toleranceDown, referenceTemperature,
+                          coefficientUp, coefficientDown, highestTemperature, lowestTemperature,
+                          term1, term2);
+  high = corners.hi;
+  low = corners.lo;
   return 0;
 }
 
-int64_t TanzoWI::ADof(int64_t& /*upper*/, int64_t& /*lower*/, double /*voltage*/, int64_t /*bits*/,
-                      double /*accuracy*/, double /*reference*/) {
-  return 0;
+int64_t TanzoWI::ADof(int64_t& upper, int64_t& lower, double voltage, int64_t bits,
+                      double accuracy, double reference) {
+  const ADBand band = tanzo::ADof(voltage, bits, accuracy, reference);
+  upper = band.upper;
+  lower = band.lower;
+  return band.nominal;
 }
 
 }  // namespace tanzo
