@@ -415,6 +415,9 @@ void Control::ApplyFont() {
   if (!defaultSize) {
     // Font units other than points are treated as points.
     font.setPointSizeF(std::min<double>(fontSize_, 1000.0));
+    // Small explicit sizes come from layouts made for a narrow control font;
+    // a condensed face keeps such texts inside their fields.
+    if (fontSize_ <= 9.0f) font.setStretch(QFont::Condensed);
   }
   font.setBold(bold_);
   font.setItalic(italic_);
