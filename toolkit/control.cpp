@@ -952,9 +952,10 @@ bool Canvas::RaiseMouseDown(int64_t x, int64_t y, bool contextual) {
   } scope(contextual);
   bool taken = false;
   const auto toRun = mouseDownHandlers_;
-  for (const auto& [name, handler] : toRun) {
+  for (const auto& entry : toRun) {
+    const auto& handler = entry.second;
     const Cursor before = MouseCursor();
-    const bool ok = RunHandler(name, [&] {
+    const bool ok = RunHandler(entry.first, [&] {
       if (handler && handler(*this, x, y)) {
         taken = true;
       }
