@@ -39,7 +39,9 @@ int64_t LargestCount(int64_t bits) {
 }
 
 ADBand ADof(double voltage, int64_t bits, double accuracy, double reference) {
-  const double fullScale = std::pow(2.0, static_cast<double>(bits));
+  // 2^bits exactly, as a power of two (what pow(2, bits) gives, without its
+  // cost); beyond +-2000 it is infinity or 0 either way.
+  const double fullScale = std::ldexp(1.0, static_cast<int>(std::clamp<int64_t>(bits, -2000, 2000)));
   const double nominal = std::floor(IeeeDivide(voltage, reference) * fullScale + 0.5);
   ADBand band;
   if (std::isnan(nominal)) {

@@ -184,6 +184,37 @@ TEST_F(SolverWindowTest, EnhancedSearchWritesATaperedLadderAsTheSolverChoseIt) {
   EXPECT_EQ(lo, std::vector<std::string>(pure.loSide.begin(), pure.loSide.end()));
 }
 
+TEST_F(SolverWindowTest, FullKeypadInE192ThroughTheWindowEqualsThePureFind) {
+  Type(w->NumColEF(), "8");
+  Type(w->NumRowEF(), "8");
+  Type(w->ADResEF(), "12");
+  Type(w->ADAccEF(), "2");
+  Type(w->ADMaxImpEF(), "100k");
+  w->SeriesPU().SetSelectedRowIndex(5);
+  ChooseEnhanced();
+  Find();
+
+  FindInputs in;
+  in.series = 192;
+  in.digits = 3;
+  in.maxRow = 7;
+  in.maxColumn = 7;
+  in.maxImpedance = 100000;
+  in.enhanced = true;
+  in.keys.fill(KeyState::Key);
+  in.parameters = {0.5, 100, 40, 10, 5, 2, 3.3, 12};
+  const FindResult pure = FindResistorValues(in);
+  ASSERT_TRUE(pure.ok);
+  EXPECT_EQ(HiTexts(), std::vector<std::string>(pure.hiSide.begin(), pure.hiSide.end()));
+  EXPECT_EQ(LoTexts(), std::vector<std::string>(pure.loSide.begin(), pure.loSide.end()));
+  EXPECT_EQ(w->WarningsST().Text(), SummaryLine(pure.check.good, pure.check.overlapping));
+  std::set<int64_t> marked;
+  for (size_t i = 0; i < 64; ++i) {
+    if (pure.check.keys[i] == KeyState::Marked) marked.insert(static_cast<int64_t>(i));
+  }
+  EXPECT_EQ(Showing(KeySwitchHiLite()), marked);
+}
+
 TEST_F(SolverWindowTest, FindOverTheKeysPresentNotTheCounts) {
   // A key added at row 5 of column 1 (grid row 2) by a contextual click.
   EnterADFields();
