@@ -1,17 +1,139 @@
 // The C code generator's methods of the calculator window and the handler of
-// "Generate Code".
+// "Generate Code": read the fields, hand plain values to the generator in
+// codegen/, show what it reports, save what it writes.
+#include <algorithm>
+
+#include "app/version_data.h"
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
+#include "codegen/c_text.h"
+#include "solver/value_text.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/error.h"
+#include "toolkit/text_number.h"
 
 namespace tanzo {
 
-std::string TanzoWI::GenCCode() { return ""; }
+namespace {
 
-int64_t TanzoWI::GenCCodeTree(int64_t /*high*/, int64_t /*low*/, const std::string& /*indent*/,
-                              int64_t& /*line*/, std::vector<std::string>& /*lines*/) {
-  return 0;
+CodeOptions OptionsOf(const TanzoWI& w) {
+  CodeOptions o;
+  o.constantKeyword = w.ConstantKeyword;
+  o.constantLineDelimiter = w.ConstantLineDelimiter;
+  o.constantKeycodeKeyword = w.ConstantKeycodeKeyword;
+  o.keycodeConstantLineDelimiter = w.KeycodeConstantLineDelimiter;
+  o.constantAssignmentOperator = w.ConstantAssignmentOperator;
+  o.keyCodeReturnType = w.KeyCodeReturnType;
+  o.dataTypeFromAD = w.DataTypeFromAD;
+  return o;
 }
 
-void TanzoWI::GenCodePB_Action(tk::PushButton& /*sender*/) {}
+}  // namespace
+
+std::string TanzoWI::GenCCode() {
+  // The design as the fields show it now, whether or not it was checked
+  // since the last edit; the generator refuses bands that do not work.
+  KeyLimitInputs in;
+  in.design.tolerance = tk::Val(RPercent().Text());
+  in.design.tempCoefficient = tk::Val(RTempCoEF().Text());
+  in.design.tMin = tk::Val(TempMinEF().Text());
+  in.design.tMax = tk::Val(TempMaxEF().Text());
+  in.design.accuracy = tk::Val(ADAccEF().Text());
+  in.design.vref = tk::Val(EVoltageEF().Text());
+  in.design.bits = tk::ToInt64Saturating(tk::Val(ADResEF().Text()));
+  in.design.contact = tanzo::Human2Double(ContactREF().Text());
+  for (int64_t j = 0; j < 8; ++j) {
+    in.ladder.hiSide[static_cast<size_t>(j)] = tanzo::Human2Double(HiSideREF(j).Text());
+  }
+  for (int64_t j = 0; j < 7; ++j) {
+    in.ladder.loSide[static_cast<size_t>(j)] = tanzo::Human2Double(LoSideREF(j).Text());
+  }
+  // Only plain keys: a key marked as overlapping is left out of the code.
+  const tk::PictureRef plainKey = KeySwitch();
+  for (int64_t i = 0; i < kGridKeys; ++i) {
+    in.isKey[static_cast<size_t>(i)] = KeyCA(i).Backdrop() == plainKey;
+    in.names[static_cast<size_t>(i)] = KeyNameEF(i).Text();
+  }
+
+  const KeyLimitsResult limits = ComputeKeyLimits(in);
+  for (size_t n = 0; n < limits.keys.size(); ++n) {
+    const LadderKey& key = limits.keys[n];
+    KeysInAssendingADValue[n] = {key.high, key.low, key.index, 0};
+    KeyNamesInAssendingADValue[n] = key.name;
+  }
+  if (limits.pullDownSum) {
+    PullDownSum = *limits.pullDownSum;
+    ADOutputVoltageEF().SetText(tk::Format(*limits.nominalVoltage, "0.0000"));
+  }
+
+  CFileInputs file;
+  file.keys = limits.keys;
+  file.contactText = ContactREF().Text();
+  file.bitsText = ADResEF().Text();
+  file.accuracyText = ADAccEF().Text();
+  file.percentText = RPercent().Text();
+  file.tempcoText = RTempCoEF().Text();
+  file.tempMinText = TempMinEF().Text();
+  file.tempMaxText = TempMaxEF().Text();
+  file.vrefText = EVoltageEF().Text();
+  file.maxRow = std::clamp<int64_t>(MaxRow, 0, 7);
+  file.maxColumn = std::clamp<int64_t>(MaxColumn, 0, 7);
+  for (int64_t j = 0; j <= file.maxColumn; ++j) {
+    file.columnTexts[static_cast<size_t>(j)] = HiSideREF(j).Text();
+  }
+  for (int64_t j = 0; j < file.maxRow; ++j) {
+    file.rowTexts[static_cast<size_t>(j)] = LoSideREF(j).Text();
+  }
+  file.minimumNumberOfValues = MinNumValRB().Value();
+  file.isKey = in.isKey;
+  file.options = OptionsOf(*this);
+  file.version = AppShortVersion();
+  file.webAddress = std::string(kProductWebAddress);
+  file.lineEnd = tk::EndOfLine();
+  // Raises CodeGenerationError, naming the key, for keys the decoder could
+  // not tell apart or names that are no C identifiers.
+  return GenCCodeText(file);
+}
+
+int64_t TanzoWI::GenCCodeTree(int64_t high, int64_t low, const std::string& indent, int64_t& line,
+                              std::vector<std::string>& lines) {
+  // The keys as the last generation listed them.
+  std::vector<LadderKey> keys;
+  const int64_t last =
+      std::min<int64_t>(high, static_cast<int64_t>(KeysInAssendingADValue.size()) - 1);
+  for (int64_t k = 0; k <= last; ++k) {
+    const auto& row = KeysInAssendingADValue[static_cast<size_t>(k)];
+    keys.push_back({row[0], row[1], row[2], KeyNamesInAssendingADValue[static_cast<size_t>(k)]});
+  }
+  return tanzo::GenCCodeTree(high, low, indent, line, lines, keys,
+                             !IsMacroKeyword(ConstantKeyword));
+}
+
+void TanzoWI::GenCodePB_Action(tk::PushButton& /*sender*/) {
+  // The text comes first: a design that cannot make a working decoder is
+  // refused before any file is asked for.
+  std::string text;
+  try {
+    text = GenCCode();
+  } catch (const CodeGenerationError& refused) {
+    tk::ShowMessage(refused.what());
+    return;
+  }
+  const auto path = tk::ShowSaveFileDialog("File name and path of C code...");
+  if (!path) return;
+  try {
+    // An existing file is replaced whole or not at all.
+    tk::WriteTextFileAtomically(*path, text);
+  } catch (const tk::IOError& failed) {
+    // The toolkit says which step failed; a file that could not even be
+    // opened gets the program's own message.
+    const std::string what = failed.what();
+    if (what.find("could not be created") != std::string::npos) {
+      tk::ShowMessage("The text file could not be created.");
+    } else {
+      tk::ShowMessage("The text file could not be written. " + what);
+    }
+  }
+}
 
 }  // namespace tanzo

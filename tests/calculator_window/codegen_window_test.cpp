@@ -1,0 +1,248 @@
+// "Generate Code" through the real calculator window on the offscreen
+// platform: the design is typed in and found, then the button is clicked with
+// the save dialog and the message box replaced.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calculator_window/key_pictures.h"
+#include "calculator_window/tanzo_wi.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/window.h"
+
+namespace tanzo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class GenerateCodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("tanzo_generate_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    w = &TanzoWIInstance();
+  }
+
+  void TearDown() override {
+    tk::CloseAllWindowsNow();
+    fs::remove_all(dir);
+  }
+
+  void Type(tk::TextField& field, const std::string& text) {
+    QLineEdit* edit = field.QtLineEdit();
+    edit->selectAll();
+    if (text.empty()) {
+      QTest::keyClick(edit, Qt::Key_Backspace);
+    } else {
+      QTest::keyClicks(edit, QString::fromStdString(text));
+    }
+    ASSERT_EQ(field.Text(), text);
+  }
+  void Click(tk::PushButton& button) { QTest::mouseClick(button.QtPushButton(), Qt::LeftButton); }
+
+  // The default keypad with a 10-bit A/D of accuracy 2 and 10k impedance,
+  // found in E96.
+  void FindDefaultDesign() {
+    Type(w->ADResEF(), "10");
+    Type(w->ADAccEF(), "2");
+    Type(w->ADMaxImpEF(), "10k");
+    Click(w->PushButton1());
+    ASSERT_EQ(w->HiSideREF(0).Text(), "10.0k");
+    ASSERT_EQ(w->HiSideREF(1).Text(), "6.65k");
+    ASSERT_EQ(w->LoSideREF(0).Text(), "2.21k");
+    ASSERT_EQ(w->LoSideREF(1).Text(), "2.21k");
+    ASSERT_TRUE(w->GenCodePB().Enabled());
+    ASSERT_TRUE(messages.empty()) << messages.front();
+  }
+
+  // Clicks "Generate Code"; the dialog answers with `answer`.
+  void Generate(std::optional<fs::path> answer) {
+    tk::ScopedSaveFileDialogHandler dialog(
+        [&](const std::string& prompt, const std::string& suggested) {
+          prompts.push_back(prompt);
+          EXPECT_EQ(suggested, "");
+          return answer;
+        });
+    Click(w->GenCodePB());
+  }
+
+  std::vector<std::string> FilesInDir() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  TanzoWI* w = nullptr;
+  fs::path dir;
+  std::vector<std::string> prompts;
+  std::vector<std::string> messages;
+  tk::ScopedMessageBoxHandler box{[this](const std::string& text) { messages.push_back(text); }};
+};
+
+TEST_F(GenerateCodeTest, AfterAFindTheFileIsTheStoredDefaultKeypad) {
+  FindDefaultDesign();
+  const fs::path file = dir / "keys.c";
+  Generate(file);
+  EXPECT_EQ(prompts, std::vector<std::string>{"File name and path of C code..."});
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(ReadFile(file), ReadFile(fs::path(TANZO_CODEGEN_GOLDEN_DIR) / "default_keypad.c"));
+
+  // The key lists in ladder order, and the sum and voltage of the last key
+  // by grid index (column 1 of the bottom row).
+  const std::vector<std::array<int64_t, 3>> expected = {
+      {3, 0, 56}, {191, 180, 48}, {321, 307, 40}, {417, 401, 57}, {489, 473, 49}, {546, 530, 41}};
+  for (size_t n = 0; n < expected.size(); ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(w->KeysInAssendingADValue[n][0], expected[n][0]);
+    EXPECT_EQ(w->KeysInAssendingADValue[n][1], expected[n][1]);
+    EXPECT_EQ(w->KeysInAssendingADValue[n][2], expected[n][2]);
+    EXPECT_EQ(w->KeyNamesInAssendingADValue[n], "KeyPad_" + std::to_string(n));
+  }
+  EXPECT_DOUBLE_EQ(w->PullDownSum, 6650);
+  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "1.3180");
+}
+
+TEST_F(GenerateCodeTest, ASecondSaveReplacesTheFileWithTheSameBytes) {
+  FindDefaultDesign();
+  const fs::path file = dir / "keys.c";
+  Generate(file);
+  const std::string first = ReadFile(file);
+  ASSERT_FALSE(first.empty());
+  // A longer file in the way is replaced whole, not overwritten in part.
+  std::ofstream(file, std::ios::binary) << first << first;
+  Generate(file);
+  EXPECT_EQ(ReadFile(file), first);
+  EXPECT_EQ(FilesInDir(), std::vector<std::string>{"keys.c"});
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(GenerateCodeTest, CancellingTheDialogWritesNothingAndSaysNothing) {
+  FindDefaultDesign();
+  w->ADOutputVoltageEF().SetText("");
+  Generate(std::nullopt);
+  EXPECT_EQ(prompts.size(), 1u);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_TRUE(FilesInDir().empty());
+  // The text was built before the dialog: its side effects stay.
+  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "1.3180");
+  EXPECT_EQ(w->KeyNamesInAssendingADValue[5], "KeyPad_5");
+}
+
+TEST_F(GenerateCodeTest, AFileThatCannotBeCreatedIsReported) {
+  FindDefaultDesign();
+  Generate(dir / "no such folder" / "keys.c");
+  EXPECT_EQ(messages, std::vector<std::string>{"The text file could not be created."});
+  EXPECT_TRUE(FilesInDir().empty());
+}
+
+TEST_F(GenerateCodeTest, RefusalsComeBeforeTheDialog) {
+  struct Case {
+    const char* what;
+    std::function<void(TanzoWI&)> spoil;
+    std::vector<std::string> mentions;
+  };
+  const Case cases[] = {
+      {"no key",
+       [](TanzoWI& w) {
+         for (int64_t i : {56, 48, 40, 57, 49, 41}) {
+           QTest::mouseClick(w.KeyCA(i).Widget(), Qt::RightButton);
+         }
+       },
+       {"no key"}},
+      {"every key marked as overlapping",
+       [](TanzoWI& w) {
+         for (int64_t i : {56, 48, 40, 57, 49, 41}) w.KeyCA(i).SetBackdrop(KeySwitchHiLite());
+       },
+       {"no key"}},
+      {"a name with a blank",
+       [](TanzoWI& w) { w.KeyNameEF(48).SetText("Key 1"); },
+       {"\"Key 1\"", "C identifier"}},
+      {"an empty name",
+       [](TanzoWI& w) { w.KeyNameEF(57).SetText(""); },
+       {"column 2, row 1", "no name"}},
+      {"a keyword",
+       [](TanzoWI& w) { w.KeyNameEF(41).SetText("return"); },
+       {"\"return\"", "C keyword"}},
+      {"a duplicate",
+       [](TanzoWI& w) { w.KeyNameEF(49).SetText("KeyPad_0"); },
+       {"\"KeyPad_0\"", "more than one key"}},
+      // A typed column resistor far too small: column 1 now reads below the
+      // top of column 0, and the stale value was never checked.
+      {"bands out of order",
+       [](TanzoWI& w) { w.HiSideREF(1).SetText("100"); },
+       {"KeyPad_2", "KeyPad_3", "overlap or are out of order"}},
+      {"an empty type", [](TanzoWI& w) { w.KeyCodeReturnType = ""; }, {"key code return type"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A fresh calculator window for each case.
+    tk::CloseAllWindowsNow();
+    w = &TanzoWIInstance();
+    messages.clear();
+    prompts.clear();
+    FindDefaultDesign();
+    c.spoil(*w);
+    Generate(dir / "keys.c");
+    EXPECT_TRUE(prompts.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    for (const std::string& part : c.mentions) {
+      EXPECT_NE(messages[0].find(part), std::string::npos) << messages[0];
+    }
+    EXPECT_TRUE(FilesInDir().empty());
+  }
+}
+
+TEST_F(GenerateCodeTest, MarkedKeysAreLeftOutAndTheNextKeyTakesTheirCode) {
+  FindDefaultDesign();
+  // As the check leaves a key whose band overlaps a neighbour's.
+  w->KeyCA(48).SetBackdrop(KeySwitchHiLite());
+  const fs::path file = dir / "keys.c";
+  Generate(file);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::string text = ReadFile(file);
+  EXPECT_EQ(text.find("KeyPad_1_"), std::string::npos);
+  EXPECT_NE(text.find("/*       5 keys, 10 bit A/D converter"), std::string::npos);
+  EXPECT_NE(text.find("    #define  KeyPad_2_KeyCode  1\n"), std::string::npos);
+  // The drawing shows no key at the marked position.
+  const std::string row1 = "/*" + std::string(17, ' ') + "2.21k" + std::string(19, ' ') +
+                           std::string(10, ' ') + " X        */\n";
+  EXPECT_NE(text.find(row1), std::string::npos);
+}
+
+TEST_F(GenerateCodeTest, AKeyAddedAfterTheFindIsTakenWithTheValuesAsTheyStand) {
+  FindDefaultDesign();
+  QTest::mouseClick(w->KeyCA(58).Widget(), Qt::RightButton);  // column 2, bottom row
+  ASSERT_EQ(w->KeyCA(58).Backdrop(), KeySwitch());
+  const fs::path file = dir / "keys.c";
+  Generate(file);
+  // Column 2 has no resistor yet: an open circuit, read at full scale.
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::string text = ReadFile(file);
+  EXPECT_NE(text.find("/*       7 keys,"), std::string::npos);
+  EXPECT_NE(text.find("_HiLimit  1023\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tanzo

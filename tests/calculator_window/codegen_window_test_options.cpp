@@ -1,0 +1,262 @@
+// The code generator's options window on the offscreen platform: what it
+// shows at every opening, what each button and list writes into the
+// calculator window, and the file generated with those choices.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calculator_window/tanzo_wi.h"
+#include "codegen/options_window/code_generator_wi.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/window.h"
+
+namespace tanzo {
+namespace {
+
+struct Options {
+  std::string keyword, delimiter, keycodeKeyword, keycodeDelimiter, op, returnType, readingType;
+  friend bool operator==(const Options&, const Options&) = default;
+};
+
+Options OptionsOf(const TanzoWI& w) {
+  return {w.ConstantKeyword,
+          w.ConstantLineDelimiter,
+          w.ConstantKeycodeKeyword,
+          w.KeycodeConstantLineDelimiter,
+          w.ConstantAssignmentOperator,
+          w.KeyCodeReturnType,
+          w.DataTypeFromAD};
+}
+
+void PrintTo(const Options& o, std::ostream* out) {
+  *out << "[" << o.keyword << "|" << o.delimiter << "|" << o.keycodeKeyword << "|"
+       << o.keycodeDelimiter << "|" << o.op << "|" << o.returnType << "|" << o.readingType << "]";
+}
+
+class OptionsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { w = &TanzoWIInstance(); }
+  void TearDown() override {
+    tk::CloseAllWindowsNow();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+  }
+
+  // Clicks a radio button on its indicator, as the user does.
+  static void Click(tk::RadioButton& radio) {
+    QRadioButton* button = radio.QtRadioButton();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+  }
+  // Picks a row of the list, as choosing it from the drop-down does.
+  static void Pick(tk::ComboBox& combo, int row) {
+    QComboBox* box = combo.QtComboBox();
+    box->setCurrentIndex(row);
+  }
+  // The choices as they show: which buttons are on, the two list texts.
+  static std::vector<std::string> Shown(CodeGeneratorWI& o) {
+    std::vector<std::string> shown;
+    for (tk::RadioButton* radio :
+         {&o.DefineRB(), &o.ConstantInt(), &o.ConstantUint8RB(), &o.ConstantUint8RB2(),
+          &o.DefineRB1(), &o.ConstantInt1(), &o.ConstantUint8RB1()}) {
+      if (radio->Value()) shown.push_back(radio->Name());
+    }
+    shown.push_back(o.ADTypeCB().Text());
+    shown.push_back(o.KeyCodeReturnTypeCB().Text());
+    return shown;
+  }
+
+  TanzoWI* w = nullptr;
+  std::vector<std::string> messages;
+  tk::ScopedMessageBoxHandler box{[this](const std::string& text) { messages.push_back(text); }};
+};
+
+const Options kOpened = {"  #define", "", "  #define", "", " ", "char", "int"};
+
+TEST_F(OptionsWindowTest, TheCalculatorWindowOpensWithDefineForBothGroups) {
+  EXPECT_EQ(OptionsOf(*w), kOpened);
+}
+
+TEST_F(OptionsWindowTest, EveryOpeningShowsTheDefaultsAndWritesNothing) {
+  CodeGeneratorWI& first = CodeGeneratorWIInstance();
+  EXPECT_EQ(first.Title(), "Code Generator Options");
+  EXPECT_EQ(first.Width(), 600);
+  EXPECT_EQ(first.Height(), 400);
+  EXPECT_TRUE(first.Visible());
+  EXPECT_EQ(Shown(first), (std::vector<std::string>{"DefineRB", "DefineRB1", "char", "char"}));
+  EXPECT_EQ(OptionsOf(*w), kOpened);              // "int" stays although the list shows "char"
+  EXPECT_EQ(&CodeGeneratorWIInstance(), &first);  // one window at a time
+
+  Click(first.ConstantUint8RB());
+  Pick(first.KeyCodeReturnTypeCB(), 1);
+  const Options chosen = OptionsOf(*w);
+  first.Close();
+  QApplication::processEvents();
+  ASSERT_EQ(tk::FindImplicitWindow<CodeGeneratorWI>(), nullptr);
+
+  CodeGeneratorWI& second = CodeGeneratorWIInstance();
+  EXPECT_NE(&second, &first);
+  EXPECT_EQ(Shown(second), (std::vector<std::string>{"DefineRB", "DefineRB1", "char", "char"}));
+  EXPECT_EQ(OptionsOf(*w), chosen);
+}
+
+TEST_F(OptionsWindowTest, EachButtonWritesItsGroupAndTheSharedOperator) {
+  struct Case {
+    const char* button;
+    Options expected;
+  } cases[] = {
+      {"ConstantInt", {"  const unsigned int", ";", "  #define", "", " = ", "char", "int"}},
+      {"ConstantUint8RB", {"  static const uint8", ";", "  #define", "", " = ", "char", "int"}},
+      {"ConstantUint8RB2", {"  static const uint16", ";", "  #define", "", " = ", "char", "int"}},
+      // The key codes' "#define" comes last: the shared operator is " " again.
+      {"DefineRB1", {"  static const uint16", ";", "  #define", "", " ", "char", "int"}},
+      {"ConstantInt1",
+       {"  static const uint16", ";", "  static const char", ";", " = ", "char", "int"}},
+      {"DefineRB", {"  #define", "", "  static const char", ";", " ", "char", "int"}},
+      {"ConstantUint8RB1", {"  #define", "", "  static const uint8", ";", " = ", "char", "int"}},
+      {"DefineRB1", {"  #define", "", "  #define", "", " ", "char", "int"}},
+  };
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    tk::RadioButton& radio = o.ControlAs<tk::RadioButton>(c.button);
+    Click(radio);
+    EXPECT_TRUE(radio.Value());
+    EXPECT_EQ(OptionsOf(*w), c.expected);
+  }
+  // The groups are independent choices.
+  Click(o.ConstantInt());
+  EXPECT_TRUE(o.ConstantInt().Value());
+  EXPECT_FALSE(o.DefineRB().Value());
+  EXPECT_TRUE(o.DefineRB1().Value());
+}
+
+TEST_F(OptionsWindowTest, ListsCopyTheirTextUnchanged) {
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  ASSERT_EQ(o.ADTypeCB().RowCount(), 7);
+  const char* rows[] = {"char",  "unsigned char", "int",   "unsigned int",
+                        "uint8", "uint16",        "uint24"};
+  for (int row = 0; row < 7; ++row) EXPECT_EQ(o.ADTypeCB().RowText(row), rows[row]);
+  Pick(o.KeyCodeReturnTypeCB(), 1);
+  EXPECT_EQ(w->KeyCodeReturnType, "unsigned char");
+  EXPECT_EQ(w->DataTypeFromAD, "int");
+  Pick(o.ADTypeCB(), 6);
+  EXPECT_EQ(w->DataTypeFromAD, "uint24");
+  // Typed text, blanks and all.
+  QLineEdit* edit = o.ADTypeCB().QtComboBox()->lineEdit();
+  edit->selectAll();
+  QTest::keyClicks(edit, " volatile unsigned short");
+  EXPECT_EQ(w->DataTypeFromAD, " volatile unsigned short");
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(w->DataTypeFromAD, "");
+  EXPECT_EQ(w->KeyCodeReturnType, "unsigned char");
+}
+
+TEST_F(OptionsWindowTest, OKOnlyCloses) {
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  Click(o.ConstantInt1());
+  const Options chosen = OptionsOf(*w);
+  QTest::mouseClick(o.PushButton1().QtPushButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(tk::FindImplicitWindow<CodeGeneratorWI>(), nullptr);
+  EXPECT_EQ(OptionsOf(*w), chosen);
+  EXPECT_EQ(&TanzoWIInstance(), w);
+}
+
+TEST_F(OptionsWindowTest, AChoiceWithTheCalculatorClosedGoesToANewOne) {
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  w->Close();
+  QApplication::processEvents();
+  ASSERT_EQ(tk::FindImplicitWindow<TanzoWI>(), nullptr);
+  Click(o.ConstantUint8RB2());
+  TanzoWI* fresh = tk::FindImplicitWindow<TanzoWI>();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->ConstantKeyword, "  static const uint16");
+  EXPECT_EQ(fresh->ConstantAssignmentOperator, " = ");
+}
+
+TEST_F(OptionsWindowTest, ControlsStandWhereTheFormPutsThem) {
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  const std::vector<std::string> names = CodeGeneratorWIControlNames();
+  ASSERT_EQ(names.size(), 14u);
+  std::vector<std::string> created;
+  for (tk::Control* c : o.Controls()) created.push_back(c->Name());
+  EXPECT_EQ(created, names);
+  EXPECT_EQ(o.ConstantUint8RB().Container(), &o.ConstantsGB());
+  EXPECT_EQ(o.ConstantUint8RB1().Container(), &o.ConstantsKeyCodeG1());
+  EXPECT_EQ(o.ADTypeCB().Container(), nullptr);
+  EXPECT_EQ(o.ConstantInt().Top(), 69);
+  EXPECT_EQ(o.ConstantInt().Left(), 31);
+  EXPECT_EQ(o.PushButton1().Caption(), "OK");
+  EXPECT_FALSE(o.PushButton1().Default());
+  EXPECT_EQ(o.StaticText2().Text(), "Key code return type");
+  EXPECT_EQ(o.StaticText2().TextAlignment(), tk::kAlignRight);
+  EXPECT_EQ(o.ConstantsGB().Caption(), "Constant options for AD values");
+  EXPECT_EQ(o.ConstantsKeyCodeG1().Caption(), "Constant options for key codes");
+  EXPECT_FALSE(o.ADTypeCB().AllowAutoComplete());
+  EXPECT_EQ(o.ADTypeCB().InitialValue().size(), 61u);
+  // Each handler is attached to its own control.
+  EXPECT_EQ(
+      o.ADTypeCB().AttachedHandlers(),
+      (std::vector<std::pair<tk::Event, std::string>>{{tk::Event::Change, "ADTypeCB_Change"}}));
+  EXPECT_EQ(
+      o.DefineRB1().AttachedHandlers(),
+      (std::vector<std::pair<tk::Event, std::string>>{{tk::Event::Action, "DefineRB1_Action"}}));
+  EXPECT_TRUE(CodeGeneratorWI::IsEventImplemented("layout"));
+  EXPECT_TRUE(CodeGeneratorWI::IsEventImplemented("CreateControls"));
+  EXPECT_FALSE(CodeGeneratorWI::IsEventImplemented("Open"));
+  EXPECT_EQ(o.ConstantAssignmentOperator, "\"unassigned\"");
+}
+
+// The choices made in the window reach the generated file.
+TEST_F(OptionsWindowTest, TheFileUsesTheChoicesMade) {
+  namespace fs = std::filesystem;
+  for (auto [field, text] :
+       {std::pair{&w->ADResEF(), "10"}, {&w->ADAccEF(), "2"}, {&w->ADMaxImpEF(), "10k"}}) {
+    field->QtLineEdit()->selectAll();
+    QTest::keyClicks(field->QtLineEdit(), text);
+  }
+  QTest::mouseClick(w->PushButton1().QtPushButton(), Qt::LeftButton);
+  ASSERT_TRUE(w->GenCodePB().Enabled());
+
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  // Declared limits, then "#define" key codes chosen last (which sets the
+  // shared operator to " "), types from the lists.
+  Click(o.ConstantInt());
+  Click(o.DefineRB1());
+  Pick(o.ADTypeCB(), 3);
+  Pick(o.KeyCodeReturnTypeCB(), 1);
+
+  const fs::path file =
+      fs::temp_directory_path() / ("tanzo_options_" + std::to_string(::getpid()) + ".c");
+  {
+    tk::ScopedSaveFileDialogHandler dialog(
+        [&](const std::string&, const std::string&) { return std::optional<fs::path>(file); });
+    QTest::mouseClick(w->GenCodePB().QtPushButton(), Qt::LeftButton);
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  fs::remove(file);
+  const std::string c = text.str();
+  for (const char* line :
+       {"\nunsigned char DecodeKeys( unsigned int ADValue)\n",
+        "\n    const unsigned int  KeyPad_1_LoLimit  = 180;\n",
+        "\n    #define  KeyPad_1_KeyCode  1\n",
+        "\n    const unsigned int  KeyThreshold  =  5;    /* if", "\n    #define  KeyNONE   127\n",
+        "\nstatic unsigned char LastKeyCode = 127;  /* If", "\nunsigned char KeyCode;\n"}) {
+    EXPECT_NE(c.find(line), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace tanzo
