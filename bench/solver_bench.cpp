@@ -1,10 +1,9 @@
 // The pure find and check on a full 8 x 8 keypad.
-#include "bench/bench_designs.h"
+#include <benchmark/benchmark.h>
 
+#include "bench/bench_designs.h"
 #include "solver/design_check.h"
 #include "solver/resistor_search.h"
-
-#include <benchmark/benchmark.h>
 
 namespace tanzo {
 namespace {

@@ -1,20 +1,18 @@
 // The same find through the calculator window: "Find Resistor Values" pushed
 // on the offscreen window, from the handler reading the fields to the texts,
 // marks and summary it writes.
-#include "bench/bench_designs.h"
-
-#include "calculator_window/tanzo_wi.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/window.h"
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLocale>
-
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include "bench/bench_designs.h"
+#include "calculator_window/tanzo_wi.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/window.h"
 
 namespace tanzo {
 namespace {

@@ -2,9 +2,10 @@
 // They read the fields, call the pure solver (solver/) and write the fields:
 // the window's texts are the design's only storage, and every result is
 // computed from the resistor values as the fields show them.
+#include <algorithm>
+
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
-
 #include "solver/design_check.h"
 #include "solver/e_series.h"
 #include "solver/input_check.h"
@@ -12,8 +13,6 @@
 #include "solver/resistor_search.h"
 #include "solver/value_text.h"
 #include "toolkit/text_number.h"
-
-#include <algorithm>
 
 namespace tanzo {
 
@@ -240,17 +239,16 @@ int64_t TanzoWI::ValueTempCof(double& high, double& low, double resistance, doub
                               double coefficientUp, double coefficientDown,
                               double highestTemperature, double lowestTemperature, double term1,
                               double term2) {
-  const Corners corners =
-      tanzo::ValueTempCof(resistance, toleranceUp, toleranceDown, referenceTemperature,
-                          coefficientUp, coefficientDown, highestTemperature, lowestTemperature,
-                          term1, term2);
+  const Corners corners = tanzo::ValueTempCof(resistance, toleranceUp, toleranceDown,
+                                              referenceTemperature, coefficientUp, coefficientDown,
+                                              highestTemperature, lowestTemperature, term1, term2);
   high = corners.hi;
   low = corners.lo;
   return 0;
 }
 
-int64_t TanzoWI::ADof(int64_t& upper, int64_t& lower, double voltage, int64_t bits,
-                      double accuracy, double reference) {
+int64_t TanzoWI::ADof(int64_t& upper, int64_t& lower, double voltage, int64_t bits, double accuracy,
+                      double reference) {
   const ADBand band = tanzo::ADof(voltage, bits, accuracy, reference);
   upper = band.upper;
   lower = band.lower;

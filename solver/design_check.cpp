@@ -1,9 +1,9 @@
 #include "solver/design_check.h"
 
-#include "solver/saturating.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "solver/saturating.h"
 
 namespace tanzo {
 

@@ -3,12 +3,12 @@
 // order, the overlap marks and the overlap score that the search minimises.
 #pragma once
 
-#include "solver/ladder_model.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "solver/ladder_model.h"
 
 namespace tanzo {
 
@@ -38,8 +38,8 @@ struct KeyBand {
 struct OverlapPair {
   int64_t current = 0;  // the key being scanned
   int64_t partner = 0;
-  int64_t upper = 0;    // U: upper count of the lower key's highest voltage
-  int64_t lower = 0;    // L: lower count of the higher key's lowest voltage
+  int64_t upper = 0;  // U: upper count of the lower key's highest voltage
+  int64_t lower = 0;  // L: lower count of the higher key's lowest voltage
 };
 
 struct CheckResult {

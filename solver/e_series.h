@@ -46,9 +46,9 @@ double Evalue(double x, int64_t series, int64_t mode);
 
 // The series a row of the series popup stands for.
 struct SeriesChoice {
-  int64_t series = 0;              // N passed to Evalue
-  int64_t digits = 0;              // significant digits of the uniform ladder's texts
-  std::string_view tolerance;      // tolerance text, percent
+  int64_t series = 0;          // N passed to Evalue
+  int64_t digits = 0;          // significant digits of the uniform ladder's texts
+  std::string_view tolerance;  // tolerance text, percent
 };
 // Rows 0 .. 5: E6, E12, E24, E48, E96, E192. False for any other row.
 bool SeriesOfRow(int64_t row, SeriesChoice* choice);

@@ -1,9 +1,9 @@
 #include "solver/ladder_model.h"
 
-#include "solver/saturating.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "solver/saturating.h"
 
 namespace tanzo {
 
@@ -41,7 +41,8 @@ int64_t LargestCount(int64_t bits) {
 ADBand ADof(double voltage, int64_t bits, double accuracy, double reference) {
   // 2^bits exactly, as a power of two (what pow(2, bits) gives, without its
   // cost); beyond +-2000 it is infinity or 0 either way.
-  const double fullScale = std::ldexp(1.0, static_cast<int>(std::clamp<int64_t>(bits, -2000, 2000)));
+  const double fullScale =
+      std::ldexp(1.0, static_cast<int>(std::clamp<int64_t>(bits, -2000, 2000)));
   const double nominal = std::floor(IeeeDivide(voltage, reference) * fullScale + 0.5);
   ADBand band;
   if (std::isnan(nominal)) {
@@ -53,7 +54,8 @@ ADBand ADof(double voltage, int64_t bits, double accuracy, double reference) {
   // sign; such a band is the whole range.
   const double upper = std::ceil(nominal + accuracy);
   const double lower = std::floor(nominal - accuracy);
-  band.upper = std::isnan(upper) ? largest : std::clamp<int64_t>(SaturatingInt64(upper), 0, largest);
+  band.upper =
+      std::isnan(upper) ? largest : std::clamp<int64_t>(SaturatingInt64(upper), 0, largest);
   band.lower = std::isnan(lower) ? 0 : std::clamp<int64_t>(SaturatingInt64(lower), 0, largest);
   return band;
 }

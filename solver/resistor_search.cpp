@@ -1,10 +1,10 @@
 #include "solver/resistor_search.h"
 
-#include "solver/e_series.h"
-#include "solver/value_text.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "solver/e_series.h"
+#include "solver/value_text.h"
 
 namespace tanzo {
 
@@ -78,8 +78,8 @@ FindResult Failure(std::string_view message) {
 
 double AbsentKeyAllowance(const KeyGrid& keys, int64_t maxRow, int64_t maxColumn) {
   double allowance = 1.5;
-  const int64_t corner = KeyIndex(std::clamp<int64_t>(maxRow, 0, 7),
-                                  std::clamp<int64_t>(maxColumn, 0, 7));
+  const int64_t corner =
+      KeyIndex(std::clamp<int64_t>(maxRow, 0, 7), std::clamp<int64_t>(maxColumn, 0, 7));
   for (int64_t j = 1; j <= 5; ++j) {
     const int64_t below = corner + 8 * j;
     if (below > 63 || keys[static_cast<size_t>(below)] != KeyState::Empty) {
@@ -222,8 +222,8 @@ FindResult FindResistorValues(const FindInputs& in) {
   result.ok = true;
   result.hiSide = ladder.hiTexts();
   result.loSide = ladder.loTexts();
-  result.check = CheckDiff(in.keys, LadderFromTexts(result.hiSide, result.loSide), in.parameters,
-                           cols, rows);
+  result.check =
+      CheckDiff(in.keys, LadderFromTexts(result.hiSide, result.loSide), in.parameters, cols, rows);
   return result;
 }
 

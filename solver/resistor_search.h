@@ -6,24 +6,24 @@
 // value texts read back, so the chosen design is exactly the one displayed.
 #pragma once
 
-#include "solver/design_check.h"
-#include "solver/ladder_model.h"
-
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "solver/design_check.h"
+#include "solver/ladder_model.h"
+
 namespace tanzo {
 
 struct FindInputs {
-  int64_t series = 96;   // N for Evalue
-  int64_t digits = 3;    // significant digits of the uniform ladder's texts
-  int64_t maxRow = 0;    // extent of the keys present (0-based)
+  int64_t series = 96;  // N for Evalue
+  int64_t digits = 3;   // significant digits of the uniform ladder's texts
+  int64_t maxRow = 0;   // extent of the keys present (0-based)
   int64_t maxColumn = 0;
-  double maxImpedance = 0;  // A/D maximum input impedance, ohm (value text read)
-  bool enhanced = false;    // run the tapered search
-  KeyGrid keys{};           // what every position shows
+  double maxImpedance = 0;      // A/D maximum input impedance, ohm (value text read)
+  bool enhanced = false;        // run the tapered search
+  KeyGrid keys{};               // what every position shows
   DesignParameters parameters;  // for scoring candidates (contact resistance included)
 };
 

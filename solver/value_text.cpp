@@ -58,8 +58,8 @@ ScaledText ScaledDigits(double scaled) {
   } else {
     const int decade = static_cast<int>(std::floor(std::log10(scaled)));
     const int decimals = std::max(0, 6 - decade);
-    result = std::to_chars(buffer, buffer + sizeof buffer, scaled, std::chars_format::fixed,
-                           decimals);
+    result =
+        std::to_chars(buffer, buffer + sizeof buffer, scaled, std::chars_format::fixed, decimals);
   }
   ScaledText out;
   bool inFraction = false;
@@ -221,19 +221,42 @@ bool MultiplierPower(std::string_view letter, int* power) {
     return false;
   }
   switch (letter[0]) {
-    case 'f': *power = -15; return true;
-    case 'p': *power = -12; return true;
-    case 'n': *power = -9; return true;
-    case 'u': *power = -6; return true;
-    case 'm': *power = -3; return true;
+    case 'f':
+      *power = -15;
+      return true;
+    case 'p':
+      *power = -12;
+      return true;
+    case 'n':
+      *power = -9;
+      return true;
+    case 'u':
+      *power = -6;
+      return true;
+    case 'm':
+      *power = -3;
+      return true;
     case 'k':
-    case 'K': *power = 3; return true;
-    case 'M': *power = 6; return true;
-    case 'G': *power = 9; return true;
-    case 'T': *power = 12; return true;
-    case 'P': *power = 15; return true;
-    case 'E': *power = 18; return true;
-    default: return false;
+    case 'K':
+      *power = 3;
+      return true;
+    case 'M':
+      *power = 6;
+      return true;
+    case 'G':
+      *power = 9;
+      return true;
+    case 'T':
+      *power = 12;
+      return true;
+    case 'P':
+      *power = 15;
+      return true;
+    case 'E':
+      *power = 18;
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -1,9 +1,18 @@
 // The solver's handlers through the real calculator window on the offscreen
 // platform: inputs are typed into their fields, buttons and radio buttons are
 // clicked, keys are added with a contextual click.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
-
 #include "solver/design_check.h"
 #include "solver/input_check.h"
 #include "solver/resistor_search.h"
@@ -11,17 +20,6 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/text_number.h"
 #include "toolkit/window.h"
-
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-#include <vector>
 
 namespace tanzo {
 namespace {
@@ -51,9 +49,7 @@ class SolverWindowTest : public ::testing::Test {
     }
     ASSERT_EQ(field.Text(), text);
   }
-  void Click(tk::PushButton& button) {
-    QTest::mouseClick(button.QtPushButton(), Qt::LeftButton);
-  }
+  void Click(tk::PushButton& button) { QTest::mouseClick(button.QtPushButton(), Qt::LeftButton); }
   void Find() { Click(w->PushButton1()); }
   void Check() { Click(w->CheckPB()); }
   void ChooseEnhanced() {
@@ -221,8 +217,8 @@ TEST_F(SolverWindowTest, FindOverTheKeysPresentNotTheCounts) {
   RightClick(KeyIndex(5, 1));
   ASSERT_EQ(w->MaxRow, 5);
   Find();
-  EXPECT_EQ(LoTexts(), (std::vector<std::string>{"1.15k", "1.15k", "1.15k", "1.15k", "1.15k",
-                                                 "", ""}));
+  EXPECT_EQ(LoTexts(),
+            (std::vector<std::string>{"1.15k", "1.15k", "1.15k", "1.15k", "1.15k", "", ""}));
   EXPECT_EQ(w->WarningsST().Text(), "7 good keys and 0 keys with overlapping A/D ranges.");
 }
 
@@ -359,8 +355,8 @@ TEST_F(SolverWindowTest, InputCheckEnablesFindOnlyForValidInputs) {
       {"3", "2", "10k", "0", false},   {"3", "2", "10k", "x3", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.rows << " | " << c.columns << " | " << c.impedance
-                                    << " | " << c.vref);
+    SCOPED_TRACE(testing::Message()
+                 << c.rows << " | " << c.columns << " | " << c.impedance << " | " << c.vref);
     Type(w->EVoltageEF(), c.vref);
     Type(w->ADMaxImpEF(), c.impedance);
     Type(w->NumColEF(), c.columns);
@@ -433,10 +429,29 @@ TEST_F(SolverWindowTest, MethodsReadAndWriteAsThePureSolver) {
 TEST(SolverTextNumbers, LeadingNumberAgreesWithTheWindowsConversion) {
   // The solver reads value texts with its own reader; the window reads plain
   // numbers with the toolkit's. Both must see the same number.
-  const char* texts[] = {"",      "5",     " 12abc", "\t-3.5", "+.5",  "5.",    ".",
-                         "1e3",   "1e+3x", "1e",     "1e-",    "inf",  "nan",   "0x10",
-                         "1E400", "1e-400", "007",   "1.2.3",  "- 5",  "\n5",   "4.7k",
-                         "10\xC2\xB5", "123456789012345678901234567890"};
+  const char* texts[] = {"",
+                         "5",
+                         " 12abc",
+                         "\t-3.5",
+                         "+.5",
+                         "5.",
+                         ".",
+                         "1e3",
+                         "1e+3x",
+                         "1e",
+                         "1e-",
+                         "inf",
+                         "nan",
+                         "0x10",
+                         "1E400",
+                         "1e-400",
+                         "007",
+                         "1.2.3",
+                         "- 5",
+                         "\n5",
+                         "4.7k",
+                         "10\xC2\xB5",
+                         "123456789012345678901234567890"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     EXPECT_EQ(LeadingNumber(text), tk::Val(text));

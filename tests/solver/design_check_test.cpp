@@ -1,14 +1,14 @@
 #include "solver/design_check.h"
 
-#include "solver/input_check.h"
-#include "solver/value_text.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
+
+#include "solver/input_check.h"
+#include "solver/value_text.h"
 
 namespace tanzo {
 namespace {
@@ -55,7 +55,8 @@ KeyGrid BlockGrid(int64_t columns, int64_t rows) {
 }
 
 TEST(CheckDiff, FoundDefaultDesignHasNoOverlap) {
-  const CheckResult r = CheckDiff(DefaultKeyGrid(), FoundDefaultLadder(), DefaultParameters(), 2, 3);
+  const CheckResult r =
+      CheckDiff(DefaultKeyGrid(), FoundDefaultLadder(), DefaultParameters(), 2, 3);
   EXPECT_EQ(r.score, 0);
   EXPECT_EQ(r.good, 6);
   EXPECT_EQ(r.overlapping, 0);
@@ -182,8 +183,8 @@ TEST(CheckDiff, EmptyBlockAndSingleKey) {
 
 TEST(CheckDiff, MarksOutsideTheBlockStayAndAreCounted) {
   KeyGrid keys = DefaultKeyGrid();
-  keys[0] = KeyState::Marked;   // top-left, outside a 2 x 3 block
-  keys[63] = KeyState::Other;   // another picture: present, counted as neither
+  keys[0] = KeyState::Marked;  // top-left, outside a 2 x 3 block
+  keys[63] = KeyState::Other;  // another picture: present, counted as neither
   const CheckResult r = CheckDiff(keys, FoundDefaultLadder(), DefaultParameters(), 2, 3);
   EXPECT_EQ(r.keys[0], KeyState::Marked);
   EXPECT_EQ(r.good, 6);
@@ -205,15 +206,16 @@ TEST(CheckDiff, WhichNeighboursEachKeyIsComparedWith) {
     size_t comparisons;
   };
   const Case cases[] = {
-      {2, 1, 3},   // one row: each pair three times (right, previous, previous column)
-      {1, 3, 3},   // two rows up once, previous twice
-      {2, 5, 23},  // two rows up only from the rows that have one; previous column only from rows 0 .. 2
+      {2, 1, 3},  // one row: each pair three times (right, previous, previous column)
+      {1, 3, 3},  // two rows up once, previous twice
+      {2, 5,
+       23},  // two rows up only from the rows that have one; previous column only from rows 0 .. 2
       {8, 8, 188},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
-    const CheckResult r = CheckDiff(BlockGrid(c.columns, c.rows), LadderValues{}, p, c.columns,
-                                    c.rows);
+    const CheckResult r =
+        CheckDiff(BlockGrid(c.columns, c.rows), LadderValues{}, p, c.columns, c.rows);
     EXPECT_EQ(r.overlaps.size(), c.comparisons);
   }
   // The previous-column comparisons start only from the three lowest rows.
@@ -286,15 +288,22 @@ TEST(InputsValid, LimitsOfTheCountsAndPositiveADFields) {
     bool valid;
   };
   const Case cases[] = {
-      {8, 8, 1, 1, true},     {1, 2, 1, 1, true},   {0.5, 2.5, 1, 1, true},
-      {9, 2, 1, 1, false},    {3, 9, 1, 1, false},  {0, 2, 1, 1, false},
-      {3, 1, 1, 1, false},    {3, 2, 0, 1, false},  {3, 2, 1, 0, false},
-      {3, 2, -1, 1, false},   {std::nan(""), 2, 1, 1, false},
+      {8, 8, 1, 1, true},
+      {1, 2, 1, 1, true},
+      {0.5, 2.5, 1, 1, true},
+      {9, 2, 1, 1, false},
+      {3, 9, 1, 1, false},
+      {0, 2, 1, 1, false},
+      {3, 1, 1, 1, false},
+      {3, 2, 0, 1, false},
+      {3, 2, 1, 0, false},
+      {3, 2, -1, 1, false},
+      {std::nan(""), 2, 1, 1, false},
       {3, 2, std::numeric_limits<double>::infinity(), 1, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.rows << " " << c.columns << " " << c.impedance << " "
-                                    << c.vref);
+    SCOPED_TRACE(testing::Message()
+                 << c.rows << " " << c.columns << " " << c.impedance << " " << c.vref);
     EXPECT_EQ(InputsValid(c.rows, c.columns, c.impedance, c.vref), c.valid);
   }
   EXPECT_EQ(kInputCheckMessage.size(), 134u);

@@ -1,13 +1,13 @@
 #include "solver/resistor_search.h"
 
-#include "solver/e_series.h"
-#include "solver/value_text.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "solver/e_series.h"
+#include "solver/value_text.h"
 
 namespace tanzo {
 namespace {
@@ -68,7 +68,8 @@ TEST(FindResistorValues, DefaultKeypadUniformLadder) {
   const FindResult e96 = FindResistorValues(DefaultFind(4));
   ASSERT_TRUE(e96.ok) << e96.message;
   EXPECT_EQ(e96.allowance, 1.5);
-  ExpectTexts(e96, {"10.0k", "6.65k", "", "", "", "", "", ""}, {"2.21k", "2.21k", "", "", "", "", ""});
+  ExpectTexts(e96, {"10.0k", "6.65k", "", "", "", "", "", ""},
+              {"2.21k", "2.21k", "", "", "", "", ""});
   EXPECT_EQ(e96.check.good, 6);
   EXPECT_EQ(e96.check.overlapping, 0);
   EXPECT_EQ(e96.check.score, 0);
@@ -102,9 +103,9 @@ TEST(FindResistorValues, AbsentKeyAllowance) {
   };
   const Case cases[] = {
       {2, 1, {40, 41, 48, 49, 56, 57}, 1.5},
-      {7, 7, {7}, 6.5},                 // at most five empty positions count
-      {3, 0, {32, 56}, 3.5},            // rows 2 and 1 empty, row 0 holds a key
-      {0, 0, {}, 1.5},                  // the corner itself is not examined
+      {7, 7, {7}, 6.5},       // at most five empty positions count
+      {3, 0, {32, 56}, 3.5},  // rows 2 and 1 empty, row 0 holds a key
+      {0, 0, {}, 1.5},        // the corner itself is not examined
       {1, 2, {50, 58}, 1.5},  // a key right below the corner
   };
   for (const Case& c : cases) {
