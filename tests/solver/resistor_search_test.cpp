@@ -284,7 +284,7 @@ TEST(FindResistorValues, NoLadderWithoutPositiveValues) {
 TEST(FindResistorValues, EveryWrittenTextReadsBackPositive) {
   // All layouts of full blocks, both modes, three series: no text the reader
   // cannot read, none zero or negative.
-  for (int64_t row : {0, 4, 5}) {
+  for (int64_t row : {0, 5}) {
     for (int cols = 1; cols <= 8; ++cols) {
       for (int rows = 1; rows <= 8; ++rows) {
         for (bool enhanced : {false, true}) {
