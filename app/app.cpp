@@ -1,10 +1,7 @@
 #include "app/app.h"
 
 #include "app/about_tanzo.h"
-#if __has_include("codegen/options_window/code_generator_wi.h")
 #include "codegen/options_window/code_generator_wi.h"
-#define TANZO_OPTIONS_WINDOW 1
-#endif
 #include "toolkit/error.h"
 
 #include <memory>
@@ -33,9 +30,7 @@ bool App::_HelpAboutTanzo_Action() {
 }
 
 bool App::_FilePreferences_Action() {
-#ifdef TANZO_OPTIONS_WINDOW
   OpenFromMenu<CodeGeneratorWI>(&CodeGeneratorWIInstance);
-#endif
   return true;
 }
 

@@ -7,10 +7,7 @@
 #include "app/start_up.h"
 #include "app/version_data.h"
 #include "calculator_window/tanzo_wi.h"
-#if __has_include("codegen/options_window/code_generator_wi.h")
 #include "codegen/options_window/code_generator_wi.h"
-#define TANZO_OPTIONS_WINDOW 1
-#endif
 #include "toolkit/dialogs.h"
 #include "toolkit/window.h"
 
@@ -159,13 +156,11 @@ std::vector<MenuCommandCase> MenuCommandCases() {
          auto shown = ShownWindowsOf<AboutTanzo>();
          return shown.empty() ? nullptr : shown.front();
        }},
-#ifdef TANZO_OPTIONS_WINDOW
       {"FilePreferences", [] { return ShownWindowsOf<CodeGeneratorWI>().size(); },
        []() -> tk::Window* {
          auto shown = ShownWindowsOf<CodeGeneratorWI>();
          return shown.empty() ? nullptr : shown.front();
        }},
-#endif
   };
 }
 
@@ -231,9 +226,7 @@ TEST_F(AppShellTest, MenuHandlersAreRegisteredUnderTheItemNames) {
   EXPECT_TRUE(AppInstance().HandleMenuItem("FilePreferences"));
   EXPECT_FALSE(AppInstance().HandleMenuItem("EditCopy"));
   EXPECT_FALSE(AppInstance().HandleMenuItem("FileQuit"));
-#ifdef TANZO_OPTIONS_WINDOW
   EXPECT_EQ(ShownWindows().size(), 3u);
-#endif
 }
 
 TEST_F(AppShellTest, FileExitEndsTheEventLoopWithStatusZero) {

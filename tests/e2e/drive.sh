@@ -28,6 +28,10 @@ fail() {
   exit 1
 }
 
+# Every xdotool call is bounded: a display that stops answering fails the
+# test instead of hanging it.
+xdo() { timeout 5 xdotool "$@"; }
+
 tanzo_pid=
 cleanup() {
   if [ -n "$tanzo_pid" ] && kill -0 "$tanzo_pid" 2>/dev/null; then
@@ -42,7 +46,7 @@ trap cleanup EXIT
 wait_for_window() {
   local pattern=$1 seconds=$2 id
   for _ in $(seq $((seconds * 10))); do
-    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
+    id=$(xdo search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
     if [ -n "$id" ]; then
       echo "$id"
       return 0
@@ -57,7 +61,7 @@ wait_for_window() {
 wait_for_window_gone() {
   local pattern=$1 seconds=$2
   for _ in $(seq $((seconds * 10))); do
-    if [ -z "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null || true)" ]; then
+    if [ -z "$(xdo search --onlyvisible --name "$pattern" 2>/dev/null || true)" ]; then
       return 0
     fi
     sleep 0.1
@@ -78,14 +82,14 @@ log "starting $tanzo"
 "$tanzo" >"$work/tanzo.log" 2>&1 &
 tanzo_pid=$!
 main_window=$(wait_for_window '^Tanzo Calculator$' 15)
-eval "$(xdotool getwindowgeometry --shell "$main_window")"
+eval "$(xdo getwindowgeometry --shell "$main_window")"
 content_top=$((HEIGHT - CONTENT_HEIGHT))
 [ "$content_top" -ge 0 ] || fail "calculator window only $HEIGHT pixels high"
 log "calculator window $main_window, ${WIDTH}x$HEIGHT, content from y=$content_top"
 
 click_control() {
   local name=$1
-  xdotool mousemove --sync --window "$main_window" "${centre_x[$name]}" \
+  xdo mousemove --sync --window "$main_window" "${centre_x[$name]}" \
     $((content_top + centre_y[$name])) click 1
 }
 
@@ -93,11 +97,11 @@ type_into() {
   local name=$1 text=$2
   click_control "$name"
   sleep 0.2
-  xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 40 "$text"
+  xdo key --clearmodifiers ctrl+a
+  xdo type --delay 40 "$text"
 }
 
-xdotool windowfocus --sync "$main_window" 2>/dev/null || true
+xdo windowfocus --sync "$main_window" 2>/dev/null || true
 sleep 0.3
 
 # --- the design and the decoder ---------------------------------------------
@@ -115,12 +119,12 @@ log "Generate Code"
 saved="$work/keypad decoder.c"
 click_control GenCodePB
 dialog=$(wait_for_window '^File name and path of C code' 15)
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdo windowfocus --sync "$dialog" 2>/dev/null || true
 sleep 0.5
 # The dialog starts with its file name field focused.
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$saved"
-xdotool key Return
+xdo key --clearmodifiers ctrl+a
+xdo type --delay 20 "$saved"
+xdo key Return
 wait_for_window_gone '^File name and path of C code' 10
 for _ in $(seq 50); do
   [ -s "$saved" ] && break
@@ -128,14 +132,16 @@ for _ in $(seq 50); do
 done
 [ -s "$saved" ] || fail "no file saved at $saved"
 log "saved $(wc -l <"$saved") lines"
+grep -q "^/\*   Tanzo 1.6.1b software from " "$saved" ||
+  fail "the saved file does not credit Tanzo 1.6.1b"
 
 # --- File > Exit ------------------------------------------------------------
 log "File > Exit"
-xdotool windowfocus --sync "$main_window" 2>/dev/null || true
+xdo windowfocus --sync "$main_window" 2>/dev/null || true
 sleep 0.3
-xdotool key --clearmodifiers alt+f
+xdo key --clearmodifiers alt+f
 sleep 0.5
-xdotool key x
+xdo key x
 status=
 for _ in $(seq 100); do
   if ! kill -0 "$tanzo_pid" 2>/dev/null; then
