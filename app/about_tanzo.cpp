@@ -1,16 +1,15 @@
 #include "app/about_tanzo.h"
 
-#include "app/version_data.h"
-#include "toolkit/error.h"
-
 #include <QLabel>
-
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include "app/version_data.h"
+#include "toolkit/error.h"
 
 namespace tanzo {
 
@@ -203,10 +202,9 @@ void AboutTanzo::_CreateControls0() {
   FitLabelHeight(*this, StaticText1());
   FitLabelHeight(*this, StaticText2());
   // Attached after the stream, so the initial "web link here" runs no handler.
-  TextField1().AddHandler(tk::Event::TextChange, "TextField1_TextChange",
-                          [this](tk::Control& sender) {
-                            TextField1_TextChange(tk::CheckCast<tk::TextField>(sender));
-                          });
+  TextField1().AddHandler(
+      tk::Event::TextChange, "TextField1_TextChange",
+      [this](tk::Control& sender) { TextField1_TextChange(tk::CheckCast<tk::TextField>(sender)); });
 }
 
 void AboutTanzo::EventOpen() { TextField1().SetText(kProductWebAddress); }

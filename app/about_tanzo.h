@@ -3,12 +3,12 @@
 // box closes it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "toolkit/control.h"
 #include "toolkit/property_stream.h"
 #include "toolkit/window.h"
-
-#include <string>
-#include <vector>
 
 namespace tanzo {
 

@@ -1,10 +1,10 @@
 #include "app/app.h"
 
+#include <memory>
+
 #include "app/about_tanzo.h"
 #include "codegen/options_window/code_generator_wi.h"
 #include "toolkit/error.h"
-
-#include <memory>
 
 namespace tanzo {
 

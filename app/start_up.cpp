@@ -1,5 +1,14 @@
 #include "app/start_up.h"
 
+#include <QApplication>
+#include <QLocale>
+#include <QString>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
 #include "app/app.h"
 #include "app/menu_bar.h"
 #include "app/version_data.h"
@@ -8,16 +17,6 @@
 #include "toolkit/boundary.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/window.h"
-
-#include <QApplication>
-#include <QLocale>
-#include <QString>
-#include <QTimer>
-
-#include <clocale>
-#include <cstdio>
-#include <memory>
-#include <stdexcept>
 
 namespace tanzo {
 

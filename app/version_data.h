@@ -6,11 +6,11 @@
 // needs no link to the application shell.
 #pragma once
 
-#include "toolkit/application.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "toolkit/application.h"
 
 namespace tanzo {
 

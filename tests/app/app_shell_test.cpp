@@ -1,15 +1,7 @@
 // The application shell through the real windows on the offscreen platform:
 // start-up, the version data, the menu commands that open one window of each
 // kind, the About window's address field, and File > Exit.
-#include "app/about_tanzo.h"
-#include "app/app.h"
-#include "app/menu_bar.h"
-#include "app/start_up.h"
-#include "app/version_data.h"
-#include "calculator_window/tanzo_wi.h"
-#include "codegen/options_window/code_generator_wi.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/window.h"
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -23,11 +15,19 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "app/about_tanzo.h"
+#include "app/app.h"
+#include "app/menu_bar.h"
+#include "app/start_up.h"
+#include "app/version_data.h"
+#include "calculator_window/tanzo_wi.h"
+#include "codegen/options_window/code_generator_wi.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/window.h"
 
 namespace tanzo {
 namespace {
@@ -308,8 +308,8 @@ TEST_F(AboutWindowTest, AddressFieldTakesTheMouseButNotTheTabKey) {
 }
 
 TEST_F(AboutWindowTest, EveryEditOfTheAddressIsUndoneAndTheAddressSelected) {
-  const QString address = QString::fromUtf8(kProductWebAddress.data(),
-                                            static_cast<int>(kProductWebAddress.size()));
+  const QString address =
+      QString::fromUtf8(kProductWebAddress.data(), static_cast<int>(kProductWebAddress.size()));
   struct EditCase {
     const char* what;
     std::function<void(QLineEdit*)> edit;

@@ -1,13 +1,13 @@
 // Prints the centre of each named control of the calculator window, in the
 // window's content coordinates ("ADResEF 339 28"), so the end-to-end driver
 // clicks where the form places the controls without copying their positions.
-#include "calculator_window/form_tables.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <variant>
+
+#include "calculator_window/form_tables.h"
 
 namespace {
 
