@@ -6,7 +6,7 @@
 #
 # Runs inside an X server (run_e2e.sh starts a private Xvfb).
 # Usage: drive.sh <tanzo executable> <control_centres tool> <work folder>
-set -euo pipefail
+set -Eeuo pipefail
 
 tanzo=$1
 centres_tool=$2
@@ -40,6 +40,7 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+trap 'fail "command failed (status $?) at line $LINENO: $BASH_COMMAND"' ERR
 
 # Waits up to $2 seconds for a shown window whose title matches $1; prints
 # its id.
@@ -71,11 +72,12 @@ wait_for_window_gone() {
 
 # --- where the controls are -------------------------------------------------
 declare -A centre_x centre_y
+positions=$("$centres_tool" ADResEF ADAccEF ADMaxImpEF PushButton1 GenCodePB) ||
+  fail "control positions unknown"
 while read -r name x y; do
   centre_x[$name]=$x
   centre_y[$name]=$y
-done < <("$centres_tool" ADResEF ADAccEF ADMaxImpEF PushButton1 GenCodePB) ||
-  fail "control positions unknown"
+done <<<"$positions"
 
 # --- start ------------------------------------------------------------------
 log "starting $tanzo"
@@ -89,7 +91,7 @@ log "calculator window $main_window, ${WIDTH}x$HEIGHT, content from y=$content_t
 
 click_control() {
   local name=$1
-  xdo mousemove --sync --window "$main_window" "${centre_x[$name]}" \
+  xdo mousemove --window "$main_window" "${centre_x[$name]}" \
     $((content_top + centre_y[$name])) click 1
 }
 
