@@ -343,6 +343,13 @@ std::string CommentSafe(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t k = 0; k < text.size(); ++k) {
+    // A line break inside a quoted text would let a backslash before it
+    // join two lines ("*\<LF>/" reads as "*/" to the compiler); the text
+    // stays on its line.
+    if (text[k] == '\n' || text[k] == '\r') {
+      out += ' ';
+      continue;
+    }
     out += text[k];
     const bool closes = text[k] == '*' && k + 1 < text.size() && text[k + 1] == '/';
     const bool opens = text[k] == '/' && k + 1 < text.size() && text[k + 1] == '*';

@@ -115,7 +115,8 @@ std::string GroupAssignmentOperator(std::string_view keyword, std::string_view s
 // Whether the constants of a group are preprocessor definitions ("#define").
 bool IsMacroKeyword(std::string_view keyword);
 
-// A text as it may stand inside a C comment: "*/" and "/*" are broken apart.
+// A text as it may stand inside a C comment: "*/" and "/*" are broken apart
+// and line breaks become blanks.
 std::string CommentSafe(std::string_view text);
 
 // `text` cut or padded to 90 characters, then "*/".

@@ -12,9 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   try {
-    const auto entries = tk::DecodeProperties(bytes, [](std::string_view name) {
-      return tk::DeclaredType(name);
-    });
+    const auto entries =
+        tk::DecodeProperties(bytes, [](std::string_view name) { return tk::DeclaredType(name); });
     const std::string again = tk::EncodeProperties(entries);
     if (again.size() != bytes.size()) std::abort();
   } catch (const tk::Error&) {

@@ -50,10 +50,11 @@ ADBand ADof(double voltage, int64_t bits, double accuracy, double reference) {
   }
   const int64_t largest = LargestCount(bits);
   band.nominal = SaturatingInt64(nominal);
-  // NaN only from an infinite nominal and an infinite accuracy of the other
-  // sign; such a band is the whole range.
-  const double upper = std::ceil(nominal + accuracy);
-  const double lower = std::floor(nominal - accuracy);
+  // NaN only from an infinite accuracy against an infinite nominal, or from
+  // a NaN accuracy; such a band is the whole range.
+  const double spread = std::fabs(accuracy);
+  const double upper = std::ceil(nominal + spread);
+  const double lower = std::floor(nominal - spread);
   band.upper =
       std::isnan(upper) ? largest : std::clamp<int64_t>(SaturatingInt64(upper), 0, largest);
   band.lower = std::isnan(lower) ? 0 : std::clamp<int64_t>(SaturatingInt64(lower), 0, largest);
@@ -62,11 +63,12 @@ ADBand ADof(double voltage, int64_t bits, double accuracy, double reference) {
 
 double PullDownSum(const LadderValues& ladder, int64_t column, int64_t rowFromBottom) {
   double sum = 0;
-  for (int64_t n = std::min<int64_t>(column, 7); n >= 1; --n) {
+  // Positions beyond the grid take the resistors of its edge.
+  for (int64_t n = std::clamp<int64_t>(column, 0, 7); n >= 1; --n) {
     const double v = ladder.hiSide[static_cast<size_t>(n)];
     sum += v == 0 ? kOpenCircuit : v;
   }
-  for (int64_t n = std::min<int64_t>(rowFromBottom, 7) - 1; n >= 0; --n) {
+  for (int64_t n = std::clamp<int64_t>(rowFromBottom, 0, 7) - 1; n >= 0; --n) {
     const double v = ladder.loSide[static_cast<size_t>(n)];
     sum += v == 0 ? kOpenCircuit : v;
   }

@@ -60,7 +60,9 @@ struct ADBand {
 // 0 for bits <= 0, saturated at the Int64 maximum from 63 bits on.
 int64_t LargestCount(int64_t bits);
 
-// The band of voltage V. Both edges stay within 0 .. LargestCount(bits): a
+// The band of voltage V. The accuracy is a ± count: its magnitude widens the
+// band both ways, so a negative one never turns the band inside out (lower
+// is never above upper). Both edges stay within 0 .. LargestCount(bits): a
 // voltage at full scale reads as the largest count, never above it, so two
 // keys at full scale are seen to overlap. A voltage that is not a number gives
 // nominal 0 and the band 0 .. 0; callers that compare bands test for NaN

@@ -300,6 +300,10 @@ ValueTextTables StandardValueTextTables() {
 }
 
 std::string Double2HumanValue(double x, int64_t digits, const ValueTextTables& tables) {
+  // A value text has at least one significant digit ("0." would read back
+  // as no resistance) and no more than a double holds; the bounds also keep
+  // the digit arithmetic below within range for any argument.
+  digits = std::clamp<int64_t>(digits, 1, 64);
   if (std::isnan(x)) {
     return "NaN";
   }

@@ -1,0 +1,104 @@
+// Field texts that fight the C comment they are quoted in, and key names at
+// the edge of what the key check takes: the file is still one valid C file.
+// Every design here is compiled with the system's C compiler, as C89 (with
+// its trigraphs) and as C99, warnings as errors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "codegen/c_text.h"
+#include "tests/codegen/codegen_fixtures.h"
+
+namespace tanzo {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CodegenHostileText, LineBreaksInAQuotedTextBecomeBlanks) {
+  // A backslash before a line break joins two lines before the compiler looks
+  // for comments: "*\<LF>/" would close the comment early.
+  const std::pair<std::string, std::string> cases[] = {
+      {"*\\\n/", "*\\ /"}, {"*\\\r\n/", "*\\  /"},    {"*?\?/\n/", "*?\?/ /"}, {"4.7k\n", "4.7k "},
+      {"\r", " "},         {"a*/\nb/*", "a* / b/ *"},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(CommentSafe(text), expected);
+  }
+}
+
+std::string Compile(const fs::path& file, const std::string& flags) {
+  const std::string command = "cc " + flags + " -c '" + file.string() + "' -o /dev/null 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "cc could not be started";
+  std::string output;
+  char buffer[4096];
+  size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  const int status = pclose(pipe);
+  return status == 0 ? std::string() : "cc " + flags + " failed:\n" + output;
+}
+
+TEST(CodegenHostileText, NastyDesignsCompile) {
+  struct Case {
+    const char* what;
+    void (*spoil)(CFileInputs&);
+  };
+  const Case cases[] = {
+      // Found by fuzzing: a pasted line break after a backslash.
+      {"backslash and line break", [](CFileInputs& in) { in.tempMaxText = "*\\\n/"; }},
+      {"trigraph backslash and line break", [](CFileInputs& in) { in.contactText = "*?\?/\n/"; }},
+      {"backslash, blank and line break", [](CFileInputs& in) { in.vrefText = "*\\ \n/"; }},
+      {"comment markers everywhere",
+       [](CFileInputs& in) {
+         for (std::string* t : {&in.contactText, &in.bitsText, &in.accuracyText, &in.percentText,
+                                &in.tempcoText, &in.tempMinText, &in.tempMaxText, &in.vrefText}) {
+           *t = "*/ /* */*/*";
+         }
+         for (std::string& t : in.columnTexts) t = "/*/";
+         for (std::string& t : in.rowTexts) t = "*/";
+       }},
+      {"a slash where the line is cut",
+       [](CFileInputs& in) { in.contactText = std::string(200, '/'); }},
+      {"a star where the line is cut",
+       [](CFileInputs& in) { in.percentText = std::string(200, '*'); }},
+      {"long, Unicode and invalid bytes",
+       [](CFileInputs& in) {
+         in.contactText = std::string(300, 'x');
+         in.tempMinText = "\xE2\x80\x94\xC2\xB5\xCE\xBC \xF0\x9F\x94\x91";
+         in.tempcoText = "\xFF\xFE\x80";
+         in.rowTexts[0] = "\\";
+       }},
+      {"names at the edge",
+       [](CFileInputs& in) {
+         const char* names[] = {"_", "K", "__x9", "DecodeKeys_", "if_", "Z"};
+         for (size_t k = 0; k < in.keys.size(); ++k) in.keys[k].name = names[k];
+         in.keys[0].name = std::string(120, 'k');
+       }},
+      {"Windows line ends",
+       [](CFileInputs& in) {
+         in.lineEnd = "\r\n";
+         in.tempMaxText = "*\\\r\n/";
+       }},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("tanzo_hostile_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFileInputs in = testing::DefaultFileInputs(testing::EvenKeys(6, 20, 5));
+    c.spoil(in);
+    ASSERT_FALSE(CheckKeysForCode(in.keys, in.options).has_value());
+    const fs::path file = dir / "decoder.c";
+    std::ofstream(file, std::ios::binary) << GenCCodeText(in);
+    EXPECT_EQ(Compile(file, "-std=c89 -pedantic -Wall -Wextra -Werror"), "");
+    EXPECT_EQ(Compile(file, "-std=c99 -Wall -Wextra -Werror"), "");
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tanzo
