@@ -17,6 +17,8 @@
 
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
+#include "tests/common/test_files.h"
+#include "tests/common/window_driver.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/window.h"
 
@@ -25,40 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test_support::Click;
+using test_support::ReadFile;
+using test_support::Type;
 
-class GenerateCodeTest : public ::testing::Test {
+class GenerateCodeTest : public test_support::WindowTest<TanzoWI, TanzoWIInstance> {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tanzo_generate_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    w = &TanzoWIInstance();
-  }
-
-  void TearDown() override {
-    tk::CloseAllWindowsNow();
-    fs::remove_all(dir);
-  }
-
-  void Type(tk::TextField& field, const std::string& text) {
-    QLineEdit* edit = field.QtLineEdit();
-    edit->selectAll();
-    if (text.empty()) {
-      QTest::keyClick(edit, Qt::Key_Backspace);
-    } else {
-      QTest::keyClicks(edit, QString::fromStdString(text));
-    }
-    ASSERT_EQ(field.Text(), text);
-  }
-  void Click(tk::PushButton& button) { QTest::mouseClick(button.QtPushButton(), Qt::LeftButton); }
+  GenerateCodeTest() { messagesExpected = true; }
 
   // The default keypad with a 10-bit A/D of accuracy 2 and 10k impedance,
   // found in E96.
@@ -94,11 +69,9 @@ class GenerateCodeTest : public ::testing::Test {
     return names;
   }
 
-  TanzoWI* w = nullptr;
-  fs::path dir;
+  test_support::TempDir temp{"tanzo_generate_"};
+  const fs::path dir = temp.path();
   std::vector<std::string> prompts;
-  std::vector<std::string> messages;
-  tk::ScopedMessageBoxHandler box{[this](const std::string& text) { messages.push_back(text); }};
 };
 
 TEST_F(GenerateCodeTest, AfterAFindTheFileIsTheStoredDefaultKeypad) {

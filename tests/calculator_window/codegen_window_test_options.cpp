@@ -17,6 +17,8 @@
 
 #include "calculator_window/tanzo_wi.h"
 #include "codegen/options_window/code_generator_wi.h"
+#include "tests/common/test_files.h"
+#include "tests/common/window_driver.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/window.h"
 
@@ -43,19 +45,10 @@ void PrintTo(const Options& o, std::ostream* out) {
        << o.keycodeDelimiter << "|" << o.op << "|" << o.returnType << "|" << o.readingType << "]";
 }
 
-class OptionsWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override { w = &TanzoWIInstance(); }
-  void TearDown() override {
-    tk::CloseAllWindowsNow();
-    EXPECT_TRUE(messages.empty()) << messages.front();
-  }
+using test_support::Click;
 
-  // Clicks a radio button on its indicator, as the user does.
-  static void Click(tk::RadioButton& radio) {
-    QRadioButton* button = radio.QtRadioButton();
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-  }
+class OptionsWindowTest : public test_support::WindowTest<TanzoWI, TanzoWIInstance> {
+ protected:
   // Picks a row of the list, as choosing it from the drop-down does.
   static void Pick(tk::ComboBox& combo, int row) {
     QComboBox* box = combo.QtComboBox();
@@ -73,10 +66,6 @@ class OptionsWindowTest : public ::testing::Test {
     shown.push_back(o.KeyCodeReturnTypeCB().Text());
     return shown;
   }
-
-  TanzoWI* w = nullptr;
-  std::vector<std::string> messages;
-  tk::ScopedMessageBoxHandler box{[this](const std::string& text) { messages.push_back(text); }};
 };
 
 const Options kOpened = {"  #define", "", "  #define", "", " ", "char", "int"};
@@ -243,11 +232,8 @@ TEST_F(OptionsWindowTest, TheFileUsesTheChoicesMade) {
         [&](const std::string&, const std::string&) { return std::optional<fs::path>(file); });
     QTest::mouseClick(w->GenCodePB().QtPushButton(), Qt::LeftButton);
   }
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::string c = test_support::ReadFile(file);
   fs::remove(file);
-  const std::string c = text.str();
   for (const char* line :
        {"\nunsigned char DecodeKeys( unsigned int ADValue)\n",
         "\n    const unsigned int  KeyPad_1_LoLimit  = 180;\n",

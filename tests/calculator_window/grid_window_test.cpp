@@ -4,6 +4,7 @@
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
 
+#include "tests/common/window_driver.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/window.h"
 
@@ -23,6 +24,10 @@
 namespace tanzo {
 namespace {
 
+using test_support::Click;
+using test_support::MouseClick;
+using test_support::Type;
+
 constexpr tk::Color kBlack = tk::Color::Rgb(0, 0, 0);
 constexpr tk::Color kRed = tk::Color::Rgb(0xFF, 0, 0);
 constexpr tk::Color kStale = tk::Color::Rgb(0x99, 0x99, 0x99);
@@ -31,28 +36,8 @@ const char* const kInputCheckMessage =
     "Number of Columns must be from 2 to 8, Number of Rows must be from 1 to 8, and A/D "
     "parameters must be filled in with positive numbers.";
 
-class GridWindowTest : public ::testing::Test {
+class GridWindowTest : public test_support::WindowTest<TanzoWI, TanzoWIInstance> {
  protected:
-  void SetUp() override { w = &TanzoWIInstance(); }
-
-  void TearDown() override {
-    tk::CloseAllWindowsNow();
-    // A handler that raised would have been reported here.
-    EXPECT_TRUE(reported.empty()) << reported.front();
-  }
-
-  // Replaces the field's whole text by typing, as a user who selected it
-  // first; the empty text is typed as a Backspace.
-  void Type(tk::TextField& field, const std::string& text) {
-    QLineEdit* edit = field.QtLineEdit();
-    edit->selectAll();
-    if (text.empty()) {
-      QTest::keyClick(edit, Qt::Key_Backspace);
-    } else {
-      QTest::keyClicks(edit, QString::fromStdString(text));
-    }
-    ASSERT_EQ(field.Text(), text);
-  }
   // Replaces the field's whole text in one change, as a paste over the
   // selected text does.
   void Paste(tk::TextField& field, const std::string& text) {
@@ -61,12 +46,9 @@ class GridWindowTest : public ::testing::Test {
     ASSERT_EQ(field.Text(), text);
   }
 
-  void RightClick(int64_t i) { QTest::mouseClick(w->KeyCA(i).Widget(), Qt::RightButton); }
-  void LeftClick(int64_t i) { QTest::mouseClick(w->KeyCA(i).Widget(), Qt::LeftButton); }
-  void ClickHex() {
-    QCheckBox* box = w->ADHexCB().QtCheckBox();
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-  }
+  void RightClick(int64_t i) { MouseClick(w->KeyCA(i), Qt::RightButton); }
+  void LeftClick(int64_t i) { MouseClick(w->KeyCA(i), Qt::LeftButton); }
+  void ClickHex() { Click(w->ADHexCB()); }
 
   // Positions whose canvas shows a key (any picture but the empty one).
   std::set<int64_t> Keys() const {
@@ -108,10 +90,6 @@ class GridWindowTest : public ::testing::Test {
     return {w->ADOutputVoltageEF().Text(), w->ADCntMinEF().Text(), w->ADCntMaxEF().Text(),
             w->DeltaEF().Text()};
   }
-
-  TanzoWI* w = nullptr;
-  std::vector<std::string> reported;
-  tk::ScopedMessageBoxHandler messages{[this](const std::string& text) { reported.push_back(text); }};
 };
 
 // --- opening ---------------------------------------------------------------------

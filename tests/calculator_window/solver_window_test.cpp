@@ -17,6 +17,7 @@
 #include "solver/input_check.h"
 #include "solver/resistor_search.h"
 #include "solver/value_text.h"
+#include "tests/common/window_driver.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/text_number.h"
 #include "toolkit/window.h"
@@ -24,40 +25,22 @@
 namespace tanzo {
 namespace {
 
+using test_support::Click;
+using test_support::MouseClick;
+using test_support::Type;
+
 constexpr tk::Color kBlack = tk::Color::Rgb(0, 0, 0);
 constexpr tk::Color kStale = tk::Color::Rgb(0x99, 0x99, 0x99);
 
-class SolverWindowTest : public ::testing::Test {
+class SolverWindowTest : public test_support::WindowTest<TanzoWI, TanzoWIInstance> {
  protected:
-  void SetUp() override { w = &TanzoWIInstance(); }
-
-  void TearDown() override {
-    tk::CloseAllWindowsNow();
-    // A handler that raised would have been reported here.
-    EXPECT_TRUE(reported.empty()) << reported.front();
-  }
-
-  // Replaces the field's whole text by typing it; the empty text is typed as
-  // a Backspace over the selection.
-  void Type(tk::TextField& field, const std::string& text) {
-    QLineEdit* edit = field.QtLineEdit();
-    edit->selectAll();
-    if (text.empty()) {
-      QTest::keyClick(edit, Qt::Key_Backspace);
-    } else {
-      QTest::keyClicks(edit, QString::fromStdString(text));
-    }
-    ASSERT_EQ(field.Text(), text);
-  }
-  void Click(tk::PushButton& button) { QTest::mouseClick(button.QtPushButton(), Qt::LeftButton); }
   void Find() { Click(w->PushButton1()); }
   void Check() { Click(w->CheckPB()); }
   void ChooseEnhanced() {
-    QRadioButton* radio = w->MaxDistRB().QtRadioButton();
-    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+    Click(w->MaxDistRB());
     ASSERT_TRUE(w->MaxDistRB().Value());
   }
-  void RightClick(int64_t i) { QTest::mouseClick(w->KeyCA(i).Widget(), Qt::RightButton); }
+  void RightClick(int64_t i) { MouseClick(w->KeyCA(i), Qt::RightButton); }
 
   // The A/D fields of the worked examples.
   void EnterADFields(const std::string& accuracy = "2") {
@@ -93,11 +76,6 @@ class SolverWindowTest : public ::testing::Test {
     }
     return true;
   }
-
-  TanzoWI* w = nullptr;
-  std::vector<std::string> reported;
-  tk::ScopedMessageBoxHandler messages{
-      [this](const std::string& text) { reported.push_back(text); }};
 };
 
 // --- find ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "codegen/c_text.h"
 #include "tests/codegen/codegen_fixtures.h"
+#include "tests/common/test_files.h"
 
 namespace tanzo {
 namespace {
@@ -26,12 +27,7 @@ KeyLimitInputs DefaultDesign() {
   return in;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test_support::ReadFile;
 
 TEST(CodegenGoldenFile, DefaultKeypadAfterAFind) {
   const std::string path = std::string(TANZO_CODEGEN_GOLDEN_DIR) + "/default_keypad.c";

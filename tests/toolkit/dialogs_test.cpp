@@ -1,4 +1,5 @@
 // Replaceable dialogs, whole-or-nothing text files, and pictures by name.
+#include "tests/common/test_files.h"
 #include "toolkit/control.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
@@ -17,31 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() / ("tk_dialogs_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::ReadFile;
+using test_support::TempDir;
 
 TEST(TkDialogsTest, HandlersReplaceTheDialogsForTheirScope) {
   std::vector<std::string> messages;
