@@ -28,8 +28,6 @@ void ReadAnyText(FuzzedDataProvider& in) {
   const std::string text = in.ConsumeRemainingBytesAsString();
   const double value = tanzo::Human2Double(text);
   if (std::isnan(value)) Fail("Human2Double gave NaN");
-  (void)tanzo::LeadingNumber(text);
-  (void)tanzo::TrimmedText(text);
   for (int64_t digits : {2, 3}) {
     (void)tanzo::Double2HumanValue(value, digits, tanzo::StandardValueTextTables());
   }

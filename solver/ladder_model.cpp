@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "solver/saturating.h"
+#include "toolkit/text_number.h"
 
 namespace tanzo {
 
@@ -49,15 +50,15 @@ ADBand ADof(double voltage, int64_t bits, double accuracy, double reference) {
     return band;
   }
   const int64_t largest = LargestCount(bits);
-  band.nominal = SaturatingInt64(nominal);
+  band.nominal = tk::ToInt64Saturating(nominal);
   // NaN only from an infinite accuracy against an infinite nominal, or from
   // a NaN accuracy; such a band is the whole range.
   const double spread = std::fabs(accuracy);
   const double upper = std::ceil(nominal + spread);
   const double lower = std::floor(nominal - spread);
   band.upper =
-      std::isnan(upper) ? largest : std::clamp<int64_t>(SaturatingInt64(upper), 0, largest);
-  band.lower = std::isnan(lower) ? 0 : std::clamp<int64_t>(SaturatingInt64(lower), 0, largest);
+      std::isnan(upper) ? largest : std::clamp<int64_t>(tk::ToInt64Saturating(upper), 0, largest);
+  band.lower = std::isnan(lower) ? 0 : std::clamp<int64_t>(tk::ToInt64Saturating(lower), 0, largest);
   return band;
 }
 

@@ -1,6 +1,7 @@
 // Conversions and sums that cannot overflow: the solver takes numbers from
 // what the user typed, so infinities, NaN and huge values must give defined
-// results.
+// results. Floating values become whole numbers through the toolkit's
+// tk::ToInt64Saturating.
 #pragma once
 
 #include <cfloat>
@@ -9,22 +10,6 @@
 #include <limits>
 
 namespace tanzo {
-
-// Drops the fraction (toward zero); values beyond Int64 give its nearest
-// limit, NaN gives 0. (The solver links no toolkit, which has the same.)
-inline int64_t SaturatingInt64(double value) {
-  if (std::isnan(value)) {
-    return 0;
-  }
-  // 2^63 is the first double above the Int64 range.
-  if (value >= 9223372036854775808.0) {
-    return std::numeric_limits<int64_t>::max();
-  }
-  if (value <= -9223372036854775808.0) {
-    return std::numeric_limits<int64_t>::min();
-  }
-  return static_cast<int64_t>(value);
-}
 
 inline int64_t SaturatingAdd(int64_t a, int64_t b) {
   int64_t sum = 0;

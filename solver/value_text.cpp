@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "toolkit/text_number.h"
+
 namespace tanzo {
 
 namespace {
@@ -74,143 +76,7 @@ ScaledText ScaledDigits(double scaled) {
   return out;
 }
 
-// Left and middle parts of a text of ASCII digits, never beyond its end.
-std::string LeftPart(const std::string& s, int64_t count) {
-  if (count <= 0) {
-    return {};
-  }
-  return s.substr(0, static_cast<size_t>(std::min<int64_t>(count, std::ssize(s))));
-}
-std::string MidPart(const std::string& s, int64_t start, int64_t length) {
-  if (length <= 0 || start < 1 || start > std::ssize(s)) {
-    return {};
-  }
-  return s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length));
-}
-
-// Left part counted in characters of a UTF-8 text (Zeros may be anything).
-std::string LeftCharacters(const std::string& s, int64_t count) {
-  size_t pos = 0;
-  for (int64_t n = 0; n < count && pos < s.size(); ++n) {
-    ++pos;
-    while (pos < s.size() && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) {
-      ++pos;
-    }
-  }
-  return s.substr(0, pos);
-}
-
-int64_t CharacterCount(const std::string& s) {
-  int64_t n = 0;
-  for (unsigned char c : s) {
-    n += (c & 0xC0) != 0x80 ? 1 : 0;
-  }
-  return n;
-}
-
 }  // namespace
-
-double LeadingNumber(std::string_view text) {
-  size_t pos = 0;
-  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
-    ++pos;
-  }
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-    negative = text[pos] == '-';
-    ++pos;
-  }
-  const size_t intStart = pos;
-  while (pos < text.size() && IsDigit(text[pos])) {
-    ++pos;
-  }
-  const size_t intDigits = pos - intStart;
-  size_t fracDigits = 0;
-  if (pos < text.size() && text[pos] == '.') {
-    size_t after = pos + 1;
-    while (after < text.size() && IsDigit(text[after])) {
-      ++after;
-    }
-    fracDigits = after - pos - 1;
-    if (intDigits > 0 || fracDigits > 0) {
-      pos = after;
-    }
-  }
-  if (intDigits == 0 && fracDigits == 0) {
-    return 0.0;
-  }
-  std::string number(text.substr(intStart, pos - intStart));
-  // The exponent counts only when at least one digit follows the "e".
-  int64_t exponent = 0;
-  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-    size_t after = pos + 1;
-    bool expNegative = false;
-    if (after < text.size() && (text[after] == '+' || text[after] == '-')) {
-      expNegative = text[after] == '-';
-      ++after;
-    }
-    if (after < text.size() && IsDigit(text[after])) {
-      while (after < text.size() && IsDigit(text[after])) {
-        if (exponent < 100000000) {
-          exponent = exponent * 10 + (text[after] - '0');
-        }
-        ++after;
-      }
-      if (expNegative) {
-        exponent = -exponent;
-      }
-      number += 'e';
-      number += std::to_string(exponent);
-    }
-  }
-  double value = 0.0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
-                                      std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
-    // from_chars leaves the value alone out of range: tell overflow from
-    // underflow by the decimal magnitude of the first significant digit.
-    const size_t firstNonZero = number.find_first_not_of("0.");
-    int64_t magnitude = exponent;
-    if (firstNonZero != std::string::npos && firstNonZero < intDigits) {
-      magnitude += static_cast<int64_t>(intDigits - firstNonZero);
-    } else if (firstNonZero != std::string::npos) {
-      magnitude -= static_cast<int64_t>(firstNonZero - intDigits - 1);
-    }
-    value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  }
-  return negative ? -value : value;
-}
-
-std::string TrimmedText(std::string_view text) {
-  auto blankAt = [&](size_t pos, size_t* width) {
-    const char c = text[pos];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
-      *width = 1;
-      return true;
-    }
-    if (c == '\xC2' && pos + 1 < text.size() && text[pos + 1] == '\xA0') {
-      *width = 2;
-      return true;
-    }
-    return false;
-  };
-  size_t begin = 0;
-  size_t width = 0;
-  while (begin < text.size() && blankAt(begin, &width)) {
-    begin += width;
-  }
-  size_t end = text.size();
-  while (end > begin) {
-    if (end - begin >= 2 && text[end - 2] == '\xC2' && text[end - 1] == '\xA0') {
-      end -= 2;
-    } else if (blankAt(end - 1, &width) && width == 1) {
-      end -= 1;
-    } else {
-      break;
-    }
-  }
-  return std::string(text.substr(begin, end - begin));
-}
 
 bool MultiplierPower(std::string_view letter, int* power) {
   if (letter == "\xC2\xB5") {  // micro sign U+00B5
@@ -261,7 +127,7 @@ bool MultiplierPower(std::string_view letter, int* power) {
 }
 
 double Human2Double(std::string_view text) {
-  const std::string t = TrimmedText(text);
+  const std::string t = tk::Trim(text);
   if (t.empty()) {
     return 0.0;
   }
@@ -270,7 +136,7 @@ double Human2Double(std::string_view text) {
   while (start > 0 && (static_cast<unsigned char>(t[start]) & 0xC0) == 0x80) {
     --start;
   }
-  const double number = LeadingNumber(t);
+  const double number = tk::Val(t);
   int power = 0;
   if (MultiplierPower(std::string_view(t).substr(start), &power)) {
     return number * std::pow(10.0, power);
@@ -333,15 +199,18 @@ std::string Double2HumanValue(double x, int64_t digits, const ValueTextTables& t
   int64_t o = 0;
   if (m >= 0 && m < std::ssize(tables.decadeDelta) && m + 1 < std::ssize(tables.suffixTxt)) {
     const int64_t c = tables.decadeDelta[static_cast<size_t>(m)];
-    text = LeftPart(s.digits, m - c + 1);
+    text = tk::Left(s.digits, m - c + 1);
     const int64_t f = digits + c - m - 1;
     if (f > 0) {
       text += '.';
-      text += MidPart(s.digits, m - c + 2, f);
+      // A prefix above the value's own decade leaves no digit to continue with.
+      if (m - c + 2 >= 1) {
+        text += tk::Mid(s.digits, m - c + 2, f);
+      }
     }
     o = m + 1;
-  } else if (m < 0 && -m + 1 <= CharacterCount(tables.zeros) && !tables.suffixTxt.empty()) {
-    text = LeftCharacters(tables.zeros, -m + 1) + LeftPart(s.digits, digits);
+  } else if (m < 0 && -m + 1 <= tk::Len(tables.zeros) && !tables.suffixTxt.empty()) {
+    text = tk::Left(tables.zeros, -m + 1) + tk::Left(s.digits, digits);
     o = 0;
   } else {
     return ScientificValueText(x, digits) + tables.unitsSuffix;

@@ -10,19 +10,6 @@
 
 namespace tanzo {
 
-// The decimal number at the start of `text`, read by the same rules as the
-// toolkit's tk::Val (the window's text-to-number conversion), without linking
-// the toolkit: leading blanks and tabs are skipped, then an optional sign,
-// digits with an optional point, and an exponent only when digits follow the
-// "e". Reading stops at the first character that cannot continue the number;
-// no number gives 0. "inf", "nan" and "0x10" read as 0 (or the number before
-// the letters). A value too large for a double gives an infinity.
-double LeadingNumber(std::string_view text);
-
-// The text without leading and trailing white space (blank, tab, CR, LF,
-// vertical tab, form feed, no-break space), as tk::Trim does.
-std::string TrimmedText(std::string_view text);
-
 // The power of ten of a multiplier letter, or false when `letter` (one
 // character, UTF-8) is none. The letters are those of "fpnumkKMGµ" (µ is the
 // micro sign U+00B5; the Greek mu is no multiplier) and T, P and E, which the
@@ -30,8 +17,9 @@ std::string TrimmedText(std::string_view text);
 bool MultiplierPower(std::string_view letter, int* power);
 
 // The number a value text stands for: the leading number of the trimmed
-// text, times the power of ten of its last character when that is a
-// multiplier letter. "4.7k" gives 4700, "4.7 k" 4700, "4k7" 4, "k" and ""
+// text (read by the window's own text functions, tk::Trim and tk::Val),
+// times the power of ten of its last character when that is a multiplier
+// letter. "4.7k" gives 4700, "4.7 k" 4700, "4k7" 4, "k" and ""
 // give 0. Never fails.
 double Human2Double(std::string_view text);
 

@@ -404,9 +404,10 @@ TEST_F(SolverWindowTest, MethodsReadAndWriteAsThePureSolver) {
   EXPECT_EQ(lower, 510);
 }
 
-TEST(SolverTextNumbers, LeadingNumberAgreesWithTheWindowsConversion) {
-  // The solver reads value texts with its own reader; the window reads plain
-  // numbers with the toolkit's. Both must see the same number.
+TEST(SolverTextNumbers, ValueTextReadsTheNumberTheWindowReads) {
+  // The solver reads value texts, the window reads plain numbers: both must
+  // see the same number in a field, the value text only adding its
+  // multiplier letter.
   const char* texts[] = {"",
                          "5",
                          " 12abc",
@@ -432,10 +433,11 @@ TEST(SolverTextNumbers, LeadingNumberAgreesWithTheWindowsConversion) {
                          "123456789012345678901234567890"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(LeadingNumber(text), tk::Val(text));
-    EXPECT_EQ(TrimmedText(text), tk::Trim(text));
+    const std::string_view t(text);
+    const double multiplier = t.ends_with("k") ? 1e3 : t.ends_with("\xC2\xB5") ? 1e-6 : 1;
+    EXPECT_EQ(Human2Double(text), tk::Val(tk::Trim(text)) * multiplier);
   }
-  EXPECT_EQ(TrimmedText("\xC2\xA0 4.7k \xC2\xA0"), tk::Trim("\xC2\xA0 4.7k \xC2\xA0"));
+  EXPECT_EQ(Human2Double("\xC2\xA0 4.7k \xC2\xA0"), tk::Val("4.7") * 1e3);
 }
 
 }  // namespace

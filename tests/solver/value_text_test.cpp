@@ -1,4 +1,5 @@
 #include "solver/value_text.h"
+#include "toolkit/text_number.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,8 @@ TEST(Human2Double, OverflowGivesInfinityNotUndefinedBehaviour) {
   EXPECT_EQ(Human2Double(std::string(500, '9')), std::numeric_limits<double>::infinity());
 }
 
-TEST(LeadingNumber, FollowsTheWindowsTextToNumberRules) {
+// The number of a value text is read by the window's own conversion.
+TEST(ValueTextNumber, FollowsTheWindowsTextToNumberRules) {
   struct Case {
     const char* text;
     double value;
@@ -69,7 +71,7 @@ TEST(LeadingNumber, FollowsTheWindowsTextToNumberRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value);
+    EXPECT_DOUBLE_EQ(tk::Val(c.text), c.value);
   }
 }
 
