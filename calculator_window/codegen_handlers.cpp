@@ -5,6 +5,7 @@
 
 #include "app/version_data.h"
 #include "calculator_window/key_pictures.h"
+#include "calculator_window/readout.h"
 #include "calculator_window/tanzo_wi.h"
 #include "codegen/c_text.h"
 #include "solver/value_text.h"
@@ -63,7 +64,9 @@ std::string TanzoWI::GenCCode() {
   }
   if (limits.pullDownSum) {
     PullDownSum = *limits.pullDownSum;
-    ADOutputVoltageEF().SetText(tk::Format(*limits.nominalVoltage, "0.0000"));
+    // As the readout shows it: a voltage without a finite value (a typed
+    // resistor or Vref beyond a double) leaves the field empty.
+    ADOutputVoltageEF().SetText(VoltageText(*limits.nominalVoltage));
   }
 
   CFileInputs file;
