@@ -4,24 +4,17 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <optional>
 #include <string_view>
-#include <utility>
 
 #include "app/version_data.h"
 #include "toolkit/error.h"
+#include "toolkit/property_rows.h"
 
 namespace tanzo {
 
 namespace {
 
-using tk::Color;
-using tk::FontUnit;
 using tk::PropertyEntry;
-using tk::PropertyValue;
-
-constexpr Color kWhite = Color::Rgb(0xFF, 0xFF, 0xFF);
-constexpr Color kBlack = Color::Rgb(0, 0, 0);
 
 constexpr int kControls = 3;  // StaticText1, StaticText2, TextField1
 constexpr std::array<std::string_view, kControls> kControlNames = {"StaticText1", "StaticText2",
@@ -47,79 +40,27 @@ const std::string& DedicationText() {
   return text;
 }
 
-// One property of the three controls' streams; an empty value means that
-// control's stream does not carry the property. Rows stand in stream
-// (alphabetical) order.
-struct ControlPropertyRow {
-  std::string_view name;
-  std::array<std::optional<PropertyValue>, kControls> values;
-};
+// The classes of StaticText1, StaticText2 and TextField1, and what sets each
+// apart from its class's defaults.
+constexpr std::array<std::string_view, kControls> kControlClasses = {"Label", "Label", "TextField"};
 
-std::array<std::optional<PropertyValue>, kControls> All(const PropertyValue& value) {
-  return {value, value, value};
-}
-
-std::array<std::optional<PropertyValue>, kControls> FieldOnly(const PropertyValue& value) {
-  return {std::nullopt, std::nullopt, value};
-}
-
-std::array<std::optional<PropertyValue>, kControls> LabelsOnly(const PropertyValue& value) {
-  return {value, value, std::nullopt};
-}
-
-std::array<std::optional<PropertyValue>, kControls> Each(PropertyValue a, PropertyValue b,
-                                                         PropertyValue c) {
-  return {std::move(a), std::move(b), std::move(c)};
-}
-
-const std::vector<ControlPropertyRow>& ControlTable() {
-  static const std::vector<ControlPropertyRow> rows = {
-      {"AllowAutoDeactivate", All(true)},
-      {"AllowFocusRing", FieldOnly(true)},
-      {"AllowSpellChecking", FieldOnly(false)},
-      {"AllowTabs", FieldOnly(false)},
-      {"BackgroundColor", FieldOnly(kWhite)},
-      {"Bold", All(false)},
-      {"DataField", All(std::string())},
-      {"DataSource", All(std::string())},
-      {"Enabled", All(true)},
-      {"FontName", All(std::string("System"))},
-      {"FontSize", Each(0.0f, 10.0f, 10.0f)},
-      {"FontUnit", All(FontUnit{0})},
-      {"Format", FieldOnly(std::string())},
-      {"HasBorder", FieldOnly(true)},
-      {"Height", Each(int64_t{54}, int64_t{70}, int64_t{18})},
-      {"Hint", FieldOnly(std::string())},
-      {"Index", All(tk::kNoIndex)},
-      {"InitialParent", All(std::string())},
-      {"Italic", All(false)},
-      {"Left", Each(int64_t{27}, int64_t{45}, int64_t{20})},
-      {"LockBottom", All(false)},
-      {"LockLeft", All(false)},
-      {"LockRight", All(false)},
-      {"LockTop", All(false)},
-      {"MaximumCharactersAllowed", FieldOnly(int64_t{0})},
-      {"Multiline", LabelsOnly(true)},
-      {"Name", Each(std::string(kControlNames[0]), std::string(kControlNames[1]),
-                    std::string(kControlNames[2]))},
-      {"Password", FieldOnly(false)},
-      {"ReadOnly", FieldOnly(false)},
-      {"Selectable", LabelsOnly(false)},
-      {"TabIndex", Each(int64_t{0}, int64_t{1}, int64_t{2})},
-      {"TabPanelIndex", All(int64_t{0})},
-      {"TabStop", Each(true, true, false)},
-      {"Text", Each(PurposeText(), DedicationText(), std::string("web link here"))},
-      {"TextAlignment", All(int64_t{0})},
-      {"TextColor", All(kBlack)},
-      {"Tooltip", All(std::string())},
-      {"Top", Each(int64_t{15}, int64_t{144}, int64_t{81})},
-      {"Transparent", Each(false, false, true)},
-      {"Underline", All(false)},
-      {"ValidationMask", FieldOnly(std::string())},
-      {"Visible", All(true)},
-      {"Width", Each(int64_t{322}, int64_t{290}, int64_t{341})},
-  };
-  return rows;
+std::vector<PropertyEntry> ControlValues(int control) {
+  const std::string name(kControlNames[static_cast<size_t>(control)]);
+  switch (control) {
+    case 0:
+      return {{"Name", name},          {"Left", int64_t{27}},   {"Top", int64_t{15}},
+              {"Width", int64_t{322}}, {"Height", int64_t{54}}, {"TabIndex", int64_t{0}},
+              {"Multiline", true},     {"Text", PurposeText()}};
+    case 1:
+      return {{"Name", name},          {"Left", int64_t{45}},   {"Top", int64_t{144}},
+              {"Width", int64_t{290}}, {"Height", int64_t{70}}, {"TabIndex", int64_t{1}},
+              {"Multiline", true},     {"FontSize", 10.0f},     {"Text", DedicationText()}};
+    default:
+      return {
+          {"Name", name},          {"Left", int64_t{20}},   {"Top", int64_t{81}},
+          {"Width", int64_t{341}}, {"Height", int64_t{18}}, {"TabIndex", int64_t{2}},
+          {"TabStop", false},      {"FontSize", 10.0f},     {"Text", std::string("web link here")}};
+  }
 }
 
 // The dedication's five lines were laid out for a smaller font than most
@@ -137,43 +78,14 @@ void FitLabelHeight(tk::Window& window, tk::Label& label) {
 }  // namespace
 
 std::vector<PropertyEntry> AboutTanzoWindowEntries() {
-  return {
-      {"Width", int64_t{381}},
-      {"Height", int64_t{234}},
-      {"MinimumWidth", int64_t{64}},
-      {"MinimumHeight", int64_t{64}},
-      {"MaximumWidth", int64_t{32000}},
-      {"MaximumHeight", int64_t{32000}},
-      {"Type", int64_t{0}},
-      {"Title", std::string("About Tanzo")},
-      {"HasCloseButton", true},
-      {"HasMaximizeButton", false},
-      {"HasMinimizeButton", true},
-      {"HasFullScreenButton", false},
-      {"Resizeable", false},
-      {"Composite", false},
-      {"MacProcID", int64_t{0}},
-      {"FullScreen", false},
-      {"DefaultLocation", int64_t{0}},
-      {"Visible", true},
-      {"HasBackgroundColor", false},
-      {"BackgroundColor", kWhite},
-      {"MenuBarVisible", true},
-      {"LiveResize", true},
-  };
+  return tk::WindowEntries({381, 234, "About Tanzo", false});
 }
 
 std::vector<PropertyEntry> AboutTanzoControlEntries(int control) {
   if (control < 0 || control >= kControls) {
     throw tk::OutOfBoundsError("The About window has no control " + std::to_string(control));
   }
-  std::vector<PropertyEntry> entries;
-  for (const ControlPropertyRow& row : ControlTable()) {
-    if (const auto& value = row.values[static_cast<size_t>(control)]) {
-      entries.push_back({std::string(row.name), *value});
-    }
-  }
-  return entries;
+  return tk::ControlEntries(kControlClasses[static_cast<size_t>(control)], ControlValues(control));
 }
 
 tk::Label& AboutTanzo::StaticText1() const { return ControlAs<tk::Label>("StaticText1"); }

@@ -2,28 +2,24 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <stdexcept>
 
 #include "toolkit/error.h"
+#include "toolkit/property_rows.h"
 
 namespace tanzo {
 namespace {
 
 using tk::Color;
-using tk::FontUnit;
 using tk::PropertyEntry;
 
 PropertyEntry B(const char* name, bool v) { return {name, v}; }
 PropertyEntry I(const char* name, int64_t v) { return {name, v}; }
 PropertyEntry D(const char* name, double v) { return {name, v}; }
 PropertyEntry F(const char* name, float v) { return {name, v}; }
-PropertyEntry U(const char* name, uint8_t v) { return {name, FontUnit{v}}; }
 PropertyEntry C(const char* name, uint32_t v) { return {name, Color{v}}; }
 PropertyEntry S(const char* name, std::string v) { return {name, std::move(v)}; }
 
-constexpr uint32_t kBlack = 0x00000000;
-constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr uint32_t kRed = 0x00FF0000;
 constexpr uint32_t kWireColor = 0x00BE261E;
 constexpr uint32_t kKeyNameBackground = 0x00FEFFF8;
@@ -33,327 +29,31 @@ constexpr int64_t kCenter = 2;  // centred
 constexpr int64_t kRight = 3;   // right
 
 // ---------------------------------------------------------------------------
-// Class rows: every entry of a class's stream, in stream order, with the value
-// the form's controls of that class share. Placeholders (0, "") stand where
-// every control gives its own value.
+// What the form's controls of a class share beyond the toolkit's defaults for
+// their class.
 
-std::vector<PropertyEntry> LabelDefaults() {
-  return {B("AllowAutoDeactivate", true),
-          B("Bold", false),
-          S("DataField", ""),
-          S("DataSource", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 20),
-          I("Index", tk::kNoIndex),
-          S("InitialParent", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          B("Multiline", false),
-          S("Name", ""),
-          B("Selectable", false),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Text", ""),
-          I("TextAlignment", kLeft),
-          C("TextColor", kBlack),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", false),
-          B("Underline", false),
-          B("Visible", true),
-          I("Width", 0)};
-}
-
-std::vector<PropertyEntry> LineDefaults() {
-  return {I("Index", tk::kNoIndex),
-          S("InitialParent", ""),
-          C("LineColor", kWireColor),
-          S("Name", ""),
-          I("TabPanelIndex", 0),
-          D("Thickness", 1.0),
-          B("Transparent", true),
-          B("Visible", true),
-          D("X1", 0),
-          D("X2", 0),
-          D("Y1", 0),
-          D("Y2", 0),
-          I("TabIndex", 0),
-          B("TabStop", true)};
-}
-
-std::vector<PropertyEntry> TextFieldDefaults() {
-  return {B("AllowAutoDeactivate", true),
-          B("AllowFocusRing", true),
-          B("AllowSpellChecking", false),
-          B("AllowTabs", false),
-          C("BackgroundColor", kWhite),
-          B("Bold", false),
-          S("DataField", ""),
-          S("DataSource", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          S("Format", ""),
-          B("HasBorder", true),
-          I("Height", 22),
-          S("Hint", ""),
-          I("Index", tk::kNoIndex),
-          S("InitialParent", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          I("MaximumCharactersAllowed", 0),
-          S("Name", ""),
-          B("Password", false),
-          B("ReadOnly", false),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Text", ""),
-          I("TextAlignment", kLeft),
-          C("TextColor", kBlack),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          S("ValidationMask", ""),
-          B("Visible", true),
-          I("Width", 0)};
-}
-
-std::vector<PropertyEntry> CanvasDefaults() {
-  return {B("AllowAutoDeactivate", true),
-          B("AllowFocus", false),
-          B("AllowFocusRing", true),
-          B("AllowTabs", false),
-          B("DoubleBuffer", false),
-          B("Enabled", true),
-          I("Height", 40),
-          I("Index", tk::kNoIndex),
-          S("InitialParent", ""),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          S("Name", ""),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Visible", true),
-          I("Width", 70)};
-}
-
-std::vector<PropertyEntry> PushButtonDefaults() {
-  return {B("AllowAutoDeactivate", true),
-          B("Bold", false),
-          B("Cancel", false),
-          S("Caption", ""),
-          B("Default", false),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 20),
-          I("Index", tk::kNoIndex),
-          S("InitialParent", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          I("MacButtonStyle", 0),
-          S("Name", ""),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          B("Visible", true),
-          I("Width", 0)};
-}
-
-std::vector<PropertyEntry> PopupMenuDefaults() {
-  return {B("AllowAutoDeactivate", true),
-          B("Bold", false),
-          S("DataField", ""),
-          S("DataSource", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 20),
-          I("Index", tk::kNoIndex),
-          S("InitialParent", ""),
-          S("InitialValue", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          S("Name", ""),
-          I("SelectedRowIndex", 0),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          B("Visible", true),
-          I("Width", 0)};
-}
-
-std::vector<PropertyEntry> GroupBoxDefaults() {
-  return {B("AllowAutoDeactivate", true),
-          B("Bold", false),
-          S("Caption", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 0),
-          I("Index", tk::kNoIndex),
-          S("InitialParent", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          S("Name", ""),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          B("Visible", true),
-          I("Width", 0)};
-}
-
-std::vector<PropertyEntry> RadioButtonDefaults() {
-  return {B("AllowAutoDeactivate", true),
-          B("Bold", false),
-          S("Caption", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 20),
-          I("Index", tk::kNoIndex),
-          S("InitialParent", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          S("Name", ""),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          B("Value", false),
-          B("Visible", true),
-          I("Width", 0)};
-}
-
-std::vector<PropertyEntry> CheckBoxDefaults() {
-  return {B("AllowAutoDeactivate", true),
-          B("Bold", false),
-          S("Caption", ""),
-          S("DataField", ""),
-          S("DataSource", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 20),
-          I("Index", tk::kNoIndex),
-          S("InitialParent", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          S("Name", ""),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          B("Visible", true),
-          I("VisualState", 0),
-          I("Width", 0)};
-}
-
-// The key name fields differ from the other text fields in their colour,
-// font size, frame, alignment and size.
-std::vector<PropertyEntry> KeyNameDefaults() {
-  std::vector<PropertyEntry> entries = TextFieldDefaults();
-  for (PropertyEntry& e : entries) {
-    if (e.name == "BackgroundColor") e.value = Color{kKeyNameBackground};
-    if (e.name == "FontSize") e.value = 8.0f;
-    if (e.name == "HasBorder") e.value = false;
-    if (e.name == "Height") e.value = int64_t{16};
-    if (e.name == "TextAlignment") e.value = kRight;
-    if (e.name == "Width") e.value = int64_t{51};
+std::vector<PropertyEntry> ClassValues(FormClass cls) {
+  switch (cls) {
+    case FormClass::Line:
+      return {C("LineColor", kWireColor)};
+    // Resistor fields: 56 x 22, otherwise the plain text field.
+    case FormClass::HiSideREF:
+    case FormClass::LoSideREF:
+      return {I("Width", 56)};
+    // The key name fields differ from the other text fields in their colour,
+    // font size, frame, alignment and size.
+    case FormClass::KeyNameEF:
+      return {C("BackgroundColor", kKeyNameBackground),
+              F("FontSize", 8),
+              B("HasBorder", false),
+              I("Height", 16),
+              I("TextAlignment", kRight),
+              I("Width", 51)};
+    case FormClass::KeyCA:
+      return {I("Height", 40), I("Width", 70)};
+    default:
+      return {};
   }
-  return entries;
-}
-
-// Resistor fields: 56 x 22, otherwise the plain text field.
-std::vector<PropertyEntry> ResistorDefaults() {
-  std::vector<PropertyEntry> entries = TextFieldDefaults();
-  for (PropertyEntry& e : entries) {
-    if (e.name == "Width") e.value = int64_t{56};
-  }
-  return entries;
-}
-
-const std::vector<PropertyEntry>& ClassDefaults(FormClass cls) {
-  static const std::map<FormClass, std::vector<PropertyEntry>> table = {
-      {FormClass::Label, LabelDefaults()},
-      {FormClass::Line, LineDefaults()},
-      {FormClass::TextField, TextFieldDefaults()},
-      {FormClass::PushButton, PushButtonDefaults()},
-      {FormClass::PopupMenu, PopupMenuDefaults()},
-      {FormClass::GroupBox, GroupBoxDefaults()},
-      {FormClass::RadioButton, RadioButtonDefaults()},
-      {FormClass::CheckBox, CheckBoxDefaults()},
-      {FormClass::HiSideREF, ResistorDefaults()},
-      {FormClass::LoSideREF, ResistorDefaults()},
-      {FormClass::KeyNameEF, KeyNameDefaults()},
-      {FormClass::KeyCA, CanvasDefaults()},
-  };
-  return table.at(cls);
 }
 
 // ---------------------------------------------------------------------------
@@ -737,20 +437,11 @@ std::span<const ControlRow> CreationGroup(int group) {
 }
 
 std::vector<tk::PropertyEntry> ExpandRow(const ControlRow& row) {
-  std::vector<PropertyEntry> entries = ClassDefaults(row.cls);
-  const auto set = [&](const PropertyEntry& value) {
-    auto it = std::find_if(entries.begin(), entries.end(),
-                           [&](const PropertyEntry& e) { return e.name == value.name; });
-    if (it == entries.end() || it->value.index() != value.value.index()) {
-      throw tk::UnsupportedFormatError("control " + row.name + ": " +
-                                       std::string(ClassName(row.cls)) + " has no property " +
-                                       value.name + " of that type");
-    }
-    it->value = value.value;
-  };
-  set(S("Name", row.name));
-  set(I("Index", row.index));
-  for (const PropertyEntry& value : row.values) set(value);
+  std::vector<PropertyEntry> values = ClassValues(row.cls);
+  values.push_back(S("Name", row.name));
+  values.push_back(I("Index", row.index));
+  values.insert(values.end(), row.values.begin(), row.values.end());
+  std::vector<PropertyEntry> entries = tk::ControlEntries(BaseClassName(row.cls), values);
   if (row.withoutInitialParent) {
     std::erase_if(entries, [](const PropertyEntry& e) { return e.name == "InitialParent"; });
   }
@@ -758,28 +449,7 @@ std::vector<tk::PropertyEntry> ExpandRow(const ControlRow& row) {
 }
 
 std::vector<tk::PropertyEntry> WindowEntries() {
-  return {I("Width", 765),
-          I("Height", 569),
-          I("MinimumWidth", 64),
-          I("MinimumHeight", 64),
-          I("MaximumWidth", 32000),
-          I("MaximumHeight", 32000),
-          I("Type", 0),
-          S("Title", "Tanzo Calculator"),
-          B("HasCloseButton", true),
-          B("HasMaximizeButton", false),
-          B("HasMinimizeButton", true),
-          B("HasFullScreenButton", false),
-          B("Resizeable", false),
-          B("Composite", false),
-          I("MacProcID", 0),
-          B("FullScreen", false),
-          I("DefaultLocation", 0),
-          B("Visible", true),
-          B("HasBackgroundColor", false),
-          C("BackgroundColor", kWhite),
-          B("MenuBarVisible", true),
-          B("LiveResize", true)};
+  return tk::WindowEntries({765, 569, "Tanzo Calculator", false});
 }
 
 std::string WindowStream() {

@@ -7,15 +7,13 @@
 
 #include "calculator_window/tanzo_wi.h"
 #include "toolkit/error.h"
+#include "toolkit/property_rows.h"
 
 namespace tanzo {
 
 namespace {
 
-using tk::Color;
-using tk::FontUnit;
 using tk::PropertyEntry;
-using tk::PropertyValue;
 
 enum class Kind { GroupBox, RadioButton, Label, ComboBox, PushButton };
 
@@ -60,72 +58,58 @@ constexpr std::array<ControlSpec, kCodeGeneratorWIControls> kControls = {{
 constexpr std::string_view kTypeRows =
     "char\r\nunsigned char\r\nint\r\nunsigned int\r\nuint8\r\nuint16\r\nuint24";
 
-constexpr Color kWhite = Color::Rgb(0xFF, 0xFF, 0xFF);
-constexpr Color kBlack = Color::Rgb(0, 0, 0);
 constexpr int64_t kAlignRight = 3;
 
-// The stream of a control, in its class's (alphabetical) order. Everything
-// not in ControlSpec is common to all controls of the window.
+std::string_view ClassName(Kind kind) {
+  switch (kind) {
+    case Kind::GroupBox:
+      return "GroupBox";
+    case Kind::RadioButton:
+      return "RadioButton";
+    case Kind::Label:
+      return "Label";
+    case Kind::ComboBox:
+      return "ComboBox";
+    case Kind::PushButton:
+      return "PushButton";
+  }
+  throw tk::Error("Unknown control kind");
+}
+
+// The stream of a control: what ControlSpec says, and the left and top locks
+// every control of the window has.
 std::vector<PropertyEntry> Entries(const ControlSpec& c) {
-  const std::string text(c.text);
-  const std::string name(c.name);
-  const std::string parent(c.parent);
-  std::vector<PropertyEntry> e;
-  auto add = [&e](std::string_view key, PropertyValue value) {
-    e.push_back({std::string(key), std::move(value)});
+  std::vector<PropertyEntry> values = {
+      {"Name", std::string(c.name)},
+      {"Left", c.left},
+      {"Top", c.top},
+      {"Width", c.width},
+      {"Height", c.height},
+      {"TabIndex", c.tabIndex},
+      {"LockLeft", true},
+      {"LockTop", true},
   };
-  const bool label = c.kind == Kind::Label;
-  const bool combo = c.kind == Kind::ComboBox;
-  const bool captioned =
-      c.kind == Kind::GroupBox || c.kind == Kind::RadioButton || c.kind == Kind::PushButton;
-  if (combo) add("AllowAutoComplete", false);
-  add("AllowAutoDeactivate", true);
-  if (combo) add("AllowFocusRing", true);
-  add("Bold", false);
-  if (c.kind == Kind::PushButton) add("Cancel", false);
-  if (captioned) add("Caption", text);
-  if (label || combo) {
-    add("DataField", std::string());
-    add("DataSource", std::string());
+  switch (c.kind) {
+    case Kind::Label:
+      values.push_back({"Text", std::string(c.text)});
+      values.push_back({"TextAlignment", kAlignRight});
+      break;
+    case Kind::ComboBox:
+      values.push_back({"InitialValue", std::string(kTypeRows)});
+      break;
+    case Kind::RadioButton:
+      values.push_back({"Value", c.on});
+      [[fallthrough]];
+    case Kind::GroupBox:
+    case Kind::PushButton:
+      values.push_back({"Caption", std::string(c.text)});
+      break;
   }
-  if (c.kind == Kind::PushButton) add("Default", false);
-  add("Enabled", true);
-  add("FontName", std::string("System"));
-  add("FontSize", 0.0f);
-  add("FontUnit", FontUnit{0});
-  add("Height", c.height);
-  if (combo) add("Hint", std::string());
-  add("Index", tk::kNoIndex);
   // A combo box's stream carries no InitialParent.
-  if (!combo) add("InitialParent", parent);
-  if (combo) add("InitialValue", std::string(kTypeRows));
-  add("Italic", false);
-  add("Left", c.left);
-  add("LockBottom", false);
-  add("LockLeft", true);
-  add("LockRight", false);
-  add("LockTop", true);
-  if (c.kind == Kind::PushButton) add("MacButtonStyle", int64_t{0});
-  if (label) add("Multiline", false);
-  add("Name", name);
-  if (label) add("Selectable", false);
-  if (combo) add("SelectedRowIndex", int64_t{0});
-  add("TabIndex", c.tabIndex);
-  add("TabPanelIndex", int64_t{0});
-  add("TabStop", true);
-  if (label) {
-    add("Text", text);
-    add("TextAlignment", kAlignRight);
-    add("TextColor", kBlack);
+  if (c.kind != Kind::ComboBox) {
+    values.push_back({"InitialParent", std::string(c.parent)});
   }
-  add("Tooltip", std::string());
-  add("Top", c.top);
-  add("Transparent", !label);
-  add("Underline", false);
-  if (c.kind == Kind::RadioButton) add("Value", c.on);
-  add("Visible", true);
-  add("Width", c.width);
-  return e;
+  return tk::ControlEntries(ClassName(c.kind), values);
 }
 
 std::unique_ptr<tk::Control> MakeControl(Kind kind) {
@@ -176,30 +160,7 @@ void WriteKeyCodeChoice(std::string_view keyword, std::string_view delimiter, st
 }  // namespace
 
 std::vector<PropertyEntry> CodeGeneratorWIWindowEntries() {
-  return {
-      {"Width", int64_t{600}},
-      {"Height", int64_t{400}},
-      {"MinimumWidth", int64_t{64}},
-      {"MinimumHeight", int64_t{64}},
-      {"MaximumWidth", int64_t{32000}},
-      {"MaximumHeight", int64_t{32000}},
-      {"Type", int64_t{0}},
-      {"Title", std::string("Code Generator Options")},
-      {"HasCloseButton", true},
-      {"HasMaximizeButton", false},
-      {"HasMinimizeButton", true},
-      {"HasFullScreenButton", false},
-      {"Resizeable", true},
-      {"Composite", false},
-      {"MacProcID", int64_t{0}},
-      {"FullScreen", false},
-      {"DefaultLocation", int64_t{0}},
-      {"Visible", true},
-      {"HasBackgroundColor", false},
-      {"BackgroundColor", kWhite},
-      {"MenuBarVisible", true},
-      {"LiveResize", true},
-  };
+  return tk::WindowEntries({600, 400, "Code Generator Options", true});
 }
 
 std::vector<PropertyEntry> CodeGeneratorWIControlEntries(int control) {
