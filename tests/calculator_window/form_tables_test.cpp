@@ -568,7 +568,7 @@ TEST(ElementClassStreams, AreTheFirstCreatedElementsStreams) {
     EXPECT_EQ(NamesOf(decoded), ClassRows().at(c.cls));
     for (const auto& [name, value] : c.values) {
       const auto it = std::find_if(decoded.begin(), decoded.end(),
-                                   [&](const PropertyEntry& e) { return e.name == name; });
+                                   [&name = name](const PropertyEntry& e) { return e.name == name; });
       ASSERT_NE(it, decoded.end()) << name;
       EXPECT_EQ(it->value, value) << name;
     }

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ const BadValue kBadValues[] = {
     {"inf", "inf"},
     {"nan", "nan"},
 };
+
+// Test names and failures name the value by what it is.
+void PrintTo(const BadValue& value, std::ostream* out) { *out << value.what; }
 
 // An input field of the window and the text it holds in the working design.
 struct Field {
