@@ -172,8 +172,8 @@ void TanzoWI::SeriesPU_Change(tk::PopupMenu& sender) {
   SeriesChoice series;
   if (SeriesOfRow(sender.SelectedRowIndex(), &series)) {
     RPercent().SetText(series.tolerance);
-    EseriesPercent = tk::Val(RPercent().Text());
   }
+  EseriesPercent = tk::Val(RPercent().Text());
 }
 
 void TanzoWI::SeriesPU_Open(tk::PopupMenu& sender) { SeriesPU_Change(sender); }

@@ -377,6 +377,9 @@ TEST_F(SolverWindowTest, SeriesChoiceSetsTheTolerance) {
   Type(w->RPercent(), "3");
   w->SeriesPU().SetSelectedRowIndex(-1);
   EXPECT_EQ(w->RPercent().Text(), "3");
+  // The series tolerance is always the number the tolerance field shows, also
+  // when no row is chosen and the field keeps a hand-typed value.
+  EXPECT_EQ(w->EseriesPercent, 3);
 }
 
 // --- the thin methods -----------------------------------------------------------
