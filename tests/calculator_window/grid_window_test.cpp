@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -364,6 +365,39 @@ TEST_F(GridWindowTest, RightClickRemovesAMarkedKeyAndRemovingEveryKeyLeavesNoExt
   EXPECT_EQ(w->MaxColumn, 0);
   EXPECT_EQ(w->MaxRow, 0);
   for (int64_t i = 1; i < 8; ++i) EXPECT_EQ(w->HiSideREF(i).TextColor(), kStale) << i;
+}
+
+// A double click is two presses: two toggles with the right button, two
+// readouts with the left, never a third from the double-click event itself.
+TEST_F(GridWindowTest, ADoubleClickIsTwoPresses) {
+  struct Case {
+    const char* what;
+    Qt::MouseButton button;
+    int64_t position;
+    bool keyAfter;
+  };
+  const Case cases[] = {
+      {"right, empty position", Qt::RightButton, 0, false},
+      {"right, key", Qt::RightButton, 56, true},
+      {"left, key", Qt::LeftButton, 57, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Through the window system, which delivers the second press as a
+    // double-click event, as for the user's mouse.
+    QWidget* canvas = w->KeyCA(c.position).Widget();
+    QWindow* window = canvas->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at = canvas->mapTo(canvas->window(), canvas->rect().center());
+    int presses = 0;
+    SetHookObserver([&](std::string_view handler, tk::Control&) {
+      if (handler == "KeyCA_MouseDown") ++presses;
+    });
+    QTest::mouseDClick(window, c.button, {}, at);
+    SetHookObserver(nullptr);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(Keys().count(c.position) == 1, c.keyAfter);
+  }
 }
 
 TEST_F(GridWindowTest, AKeyAddedAboveTheRowsSurvivesTheNextRowsEditOnly) {
