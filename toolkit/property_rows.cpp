@@ -19,332 +19,164 @@ PropertyEntry S(const char* name, std::string v) { return {name, std::move(v)}; 
 constexpr uint32_t kBlack = 0x00000000;
 constexpr uint32_t kWhite = 0x00FFFFFF;
 
-std::vector<PropertyEntry> LabelEntries() {
-  return {B("AllowAutoDeactivate", true),
-          B("Bold", false),
-          S("DataField", ""),
-          S("DataSource", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 20),
-          I("Index", kNoIndex),
-          S("InitialParent", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          B("Multiline", false),
-          S("Name", ""),
-          B("Selectable", false),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Text", ""),
-          I("TextAlignment", 0),
-          C("TextColor", kBlack),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", false),
-          B("Underline", false),
-          B("Visible", true),
-          I("Width", 0)};
+// The value of an entry in every class that carries it, unless the class
+// says otherwise below.
+const std::vector<PropertyEntry>& SharedDefaults() {
+  static const std::vector<PropertyEntry> defaults = {
+      B("AllowAutoComplete", false),
+      B("AllowAutoDeactivate", true),
+      B("AllowFocus", false),
+      B("AllowFocusRing", true),
+      B("AllowSpellChecking", false),
+      B("AllowTabs", false),
+      C("BackgroundColor", kWhite),
+      B("Bold", false),
+      B("Cancel", false),
+      S("Caption", ""),
+      S("DataField", ""),
+      S("DataSource", ""),
+      B("Default", false),
+      B("DoubleBuffer", false),
+      B("Enabled", true),
+      S("FontName", "System"),
+      F("FontSize", 0),
+      U("FontUnit", 0),
+      S("Format", ""),
+      B("HasBorder", true),
+      I("Height", 20),
+      S("Hint", ""),
+      I("Index", kNoIndex),
+      S("InitialParent", ""),
+      S("InitialValue", ""),
+      B("Italic", false),
+      I("Left", 0),
+      C("LineColor", kBlack),
+      B("LockBottom", false),
+      B("LockLeft", false),
+      B("LockRight", false),
+      B("LockTop", false),
+      I("MacButtonStyle", 0),
+      I("MaximumCharactersAllowed", 0),
+      B("Multiline", false),
+      S("Name", ""),
+      B("Password", false),
+      B("ReadOnly", false),
+      B("Selectable", false),
+      I("SelectedRowIndex", 0),
+      I("TabIndex", 0),
+      I("TabPanelIndex", 0),
+      B("TabStop", true),
+      S("Text", ""),
+      I("TextAlignment", 0),
+      C("TextColor", kBlack),
+      D("Thickness", 1.0),
+      S("Tooltip", ""),
+      I("Top", 0),
+      B("Transparent", true),
+      B("Underline", false),
+      S("ValidationMask", ""),
+      B("Value", false),
+      B("Visible", true),
+      I("VisualState", 0),
+      I("Width", 0),
+      D("X1", 0),
+      D("X2", 0),
+      D("Y1", 0),
+      D("Y2", 0),
+  };
+  return defaults;
 }
 
-std::vector<PropertyEntry> LineEntries() {
-  return {I("Index", kNoIndex),
-          S("InitialParent", ""),
-          C("LineColor", kBlack),
-          S("Name", ""),
-          I("TabPanelIndex", 0),
-          D("Thickness", 1.0),
-          B("Transparent", true),
-          B("Visible", true),
-          D("X1", 0),
-          D("X2", 0),
-          D("Y1", 0),
-          D("Y2", 0),
-          I("TabIndex", 0),
-          B("TabStop", true)};
+// A class's stream: its entry names in stream order, separated by blanks,
+// and the defaults in which the class differs from the shared ones.
+struct ClassRow {
+  std::string_view names;
+  std::vector<PropertyEntry> own = {};
+};
+
+std::vector<PropertyEntry> Entries(const ClassRow& row) {
+  std::vector<PropertyEntry> entries;
+  for (size_t start = 0; start < row.names.size();) {
+    const size_t end = std::min(row.names.find(' ', start), row.names.size());
+    const std::string_view name = row.names.substr(start, end - start);
+    start = end + 1;
+    const auto named = [&](const PropertyEntry& e) { return e.name == name; };
+    const auto own = std::find_if(row.own.begin(), row.own.end(), named);
+    const auto shared = std::find_if(SharedDefaults().begin(), SharedDefaults().end(), named);
+    if (own == row.own.end() && shared == SharedDefaults().end()) {
+      throw Error("No default for the stream entry " + std::string(name));
+    }
+    entries.push_back(own != row.own.end() ? *own : *shared);
+  }
+  return entries;
 }
 
-std::vector<PropertyEntry> TextFieldEntries() {
-  return {B("AllowAutoDeactivate", true),
-          B("AllowFocusRing", true),
-          B("AllowSpellChecking", false),
-          B("AllowTabs", false),
-          C("BackgroundColor", kWhite),
-          B("Bold", false),
-          S("DataField", ""),
-          S("DataSource", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          S("Format", ""),
-          B("HasBorder", true),
-          I("Height", 22),
-          S("Hint", ""),
-          I("Index", kNoIndex),
-          S("InitialParent", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          I("MaximumCharactersAllowed", 0),
-          S("Name", ""),
-          B("Password", false),
-          B("ReadOnly", false),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Text", ""),
-          I("TextAlignment", 0),
-          C("TextColor", kBlack),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          S("ValidationMask", ""),
-          B("Visible", true),
-          I("Width", 0)};
-}
-
-std::vector<PropertyEntry> CanvasEntries() {
-  return {B("AllowAutoDeactivate", true),
-          B("AllowFocus", false),
-          B("AllowFocusRing", true),
-          B("AllowTabs", false),
-          B("DoubleBuffer", false),
-          B("Enabled", true),
-          I("Height", 100),
-          I("Index", kNoIndex),
-          S("InitialParent", ""),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          S("Name", ""),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Visible", true),
-          I("Width", 100)};
-}
-
-std::vector<PropertyEntry> PushButtonEntries() {
-  return {B("AllowAutoDeactivate", true),
-          B("Bold", false),
-          B("Cancel", false),
-          S("Caption", ""),
-          B("Default", false),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 20),
-          I("Index", kNoIndex),
-          S("InitialParent", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          I("MacButtonStyle", 0),
-          S("Name", ""),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          B("Visible", true),
-          I("Width", 0)};
-}
-
-std::vector<PropertyEntry> PopupMenuEntries() {
-  return {B("AllowAutoDeactivate", true),
-          B("Bold", false),
-          S("DataField", ""),
-          S("DataSource", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 20),
-          I("Index", kNoIndex),
-          S("InitialParent", ""),
-          S("InitialValue", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          S("Name", ""),
-          I("SelectedRowIndex", 0),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          B("Visible", true),
-          I("Width", 0)};
-}
-
-std::vector<PropertyEntry> ComboBoxEntries() {
-  return {B("AllowAutoComplete", false),
-          B("AllowAutoDeactivate", true),
-          B("AllowFocusRing", true),
-          B("Bold", false),
-          S("DataField", ""),
-          S("DataSource", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 20),
-          S("Hint", ""),
-          I("Index", kNoIndex),
-          S("InitialValue", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          S("Name", ""),
-          I("SelectedRowIndex", 0),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          B("Visible", true),
-          I("Width", 0)};
-}
-
-std::vector<PropertyEntry> GroupBoxEntries() {
-  return {B("AllowAutoDeactivate", true),
-          B("Bold", false),
-          S("Caption", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 0),
-          I("Index", kNoIndex),
-          S("InitialParent", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          S("Name", ""),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          B("Visible", true),
-          I("Width", 0)};
-}
-
-std::vector<PropertyEntry> RadioButtonEntries() {
-  return {B("AllowAutoDeactivate", true),
-          B("Bold", false),
-          S("Caption", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 20),
-          I("Index", kNoIndex),
-          S("InitialParent", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          S("Name", ""),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          B("Value", false),
-          B("Visible", true),
-          I("Width", 0)};
-}
-
-std::vector<PropertyEntry> CheckBoxEntries() {
-  return {B("AllowAutoDeactivate", true),
-          B("Bold", false),
-          S("Caption", ""),
-          S("DataField", ""),
-          S("DataSource", ""),
-          B("Enabled", true),
-          S("FontName", "System"),
-          F("FontSize", 0),
-          U("FontUnit", 0),
-          I("Height", 20),
-          I("Index", kNoIndex),
-          S("InitialParent", ""),
-          B("Italic", false),
-          I("Left", 0),
-          B("LockBottom", false),
-          B("LockLeft", false),
-          B("LockRight", false),
-          B("LockTop", false),
-          S("Name", ""),
-          I("TabIndex", 0),
-          I("TabPanelIndex", 0),
-          B("TabStop", true),
-          S("Tooltip", ""),
-          I("Top", 0),
-          B("Transparent", true),
-          B("Underline", false),
-          B("Visible", true),
-          I("VisualState", 0),
-          I("Width", 0)};
+const std::map<std::string, ClassRow, std::less<>>& ClassRows() {
+  static const std::map<std::string, ClassRow, std::less<>> rows = {
+      {"Label",
+       {"AllowAutoDeactivate Bold DataField DataSource Enabled FontName FontSize "
+        "FontUnit Height Index InitialParent Italic Left LockBottom LockLeft LockRight "
+        "LockTop Multiline Name Selectable TabIndex TabPanelIndex TabStop Text "
+        "TextAlignment TextColor Tooltip Top Transparent Underline Visible Width",
+        {B("Transparent", false)}}},
+      {"Line",
+       {"Index InitialParent LineColor Name TabPanelIndex Thickness Transparent Visible "
+        "X1 X2 Y1 Y2 TabIndex TabStop"}},
+      {"TextField",
+       {"AllowAutoDeactivate AllowFocusRing AllowSpellChecking AllowTabs "
+        "BackgroundColor Bold DataField DataSource Enabled FontName FontSize FontUnit "
+        "Format HasBorder Height Hint Index InitialParent Italic Left LockBottom "
+        "LockLeft LockRight LockTop MaximumCharactersAllowed Name Password ReadOnly "
+        "TabIndex TabPanelIndex TabStop Text TextAlignment TextColor Tooltip Top "
+        "Transparent Underline ValidationMask Visible Width",
+        {I("Height", 22)}}},
+      {"Canvas",
+       {"AllowAutoDeactivate AllowFocus AllowFocusRing AllowTabs DoubleBuffer Enabled "
+        "Height Index InitialParent Left LockBottom LockLeft LockRight LockTop Name "
+        "TabIndex TabPanelIndex TabStop Tooltip Top Transparent Visible Width",
+        {I("Height", 100), I("Width", 100)}}},
+      {"PushButton",
+       {"AllowAutoDeactivate Bold Cancel Caption Default Enabled FontName FontSize "
+        "FontUnit Height Index InitialParent Italic Left LockBottom LockLeft LockRight "
+        "LockTop MacButtonStyle Name TabIndex TabPanelIndex TabStop Tooltip Top "
+        "Transparent Underline Visible Width"}},
+      {"PopupMenu",
+       {"AllowAutoDeactivate Bold DataField DataSource Enabled FontName FontSize "
+        "FontUnit Height Index InitialParent InitialValue Italic Left LockBottom "
+        "LockLeft LockRight LockTop Name SelectedRowIndex TabIndex TabPanelIndex "
+        "TabStop Tooltip Top Transparent Underline Visible Width"}},
+      {"ComboBox",
+       {"AllowAutoComplete AllowAutoDeactivate AllowFocusRing Bold DataField DataSource "
+        "Enabled FontName FontSize FontUnit Height Hint Index InitialValue Italic Left "
+        "LockBottom LockLeft LockRight LockTop Name SelectedRowIndex TabIndex "
+        "TabPanelIndex TabStop Tooltip Top Transparent Underline Visible Width"}},
+      {"GroupBox",
+       {"AllowAutoDeactivate Bold Caption Enabled FontName FontSize FontUnit Height "
+        "Index InitialParent Italic Left LockBottom LockLeft LockRight LockTop Name "
+        "TabIndex TabPanelIndex TabStop Tooltip Top Transparent Underline Visible Width",
+        {I("Height", 0)}}},
+      {"RadioButton",
+       {"AllowAutoDeactivate Bold Caption Enabled FontName FontSize FontUnit Height "
+        "Index InitialParent Italic Left LockBottom LockLeft LockRight LockTop Name "
+        "TabIndex TabPanelIndex TabStop Tooltip Top Transparent Underline Value Visible "
+        "Width"}},
+      {"CheckBox",
+       {"AllowAutoDeactivate Bold Caption DataField DataSource Enabled FontName "
+        "FontSize FontUnit Height Index InitialParent Italic Left LockBottom LockLeft "
+        "LockRight LockTop Name TabIndex TabPanelIndex TabStop Tooltip Top Transparent "
+        "Underline Visible VisualState Width"}},
+  };
+  return rows;
 }
 
 }  // namespace
 
 const std::vector<PropertyEntry>& ControlClassEntries(std::string_view className) {
-  static const std::map<std::string, std::vector<PropertyEntry>, std::less<>> classes = {
-      {"Label", LabelEntries()},
-      {"Line", LineEntries()},
-      {"TextField", TextFieldEntries()},
-      {"Canvas", CanvasEntries()},
-      {"PushButton", PushButtonEntries()},
-      {"PopupMenu", PopupMenuEntries()},
-      {"ComboBox", ComboBoxEntries()},
-      {"GroupBox", GroupBoxEntries()},
-      {"RadioButton", RadioButtonEntries()},
-      {"CheckBox", CheckBoxEntries()},
-  };
+  static const std::map<std::string, std::vector<PropertyEntry>, std::less<>> classes = [] {
+    std::map<std::string, std::vector<PropertyEntry>, std::less<>> built;
+    for (const auto& [name, row] : ClassRows()) built.emplace(name, Entries(row));
+    return built;
+  }();
   const auto found = classes.find(className);
   if (found == classes.end()) {
     throw OutOfBoundsError("No control class " + std::string(className) + " has a property stream");
