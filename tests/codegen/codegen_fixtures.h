@@ -36,6 +36,23 @@ inline std::vector<LadderKey> EvenKeys(int count, int64_t width = 1, int64_t gap
   return KeysWithBands(lows, highs);
 }
 
+// The default keypad after a find: E96 values for a 2 x 3 keypad, accuracy
+// 2, the window's other defaults, an A/D of `bits`.
+inline KeyLimitInputs DefaultKeypadInputs(int64_t bits = 10) {
+  KeyLimitInputs in;
+  in.design = {1, 100, 40, 10, 5, 2, 3.3, bits};
+  in.ladder.hiSide[0] = 10000;
+  in.ladder.hiSide[1] = 6650;
+  in.ladder.loSide[0] = 2210;
+  in.ladder.loSide[1] = 2210;
+  const int64_t order[] = {56, 48, 40, 57, 49, 41};
+  for (int k = 0; k < 6; ++k) {
+    in.isKey[static_cast<size_t>(order[k])] = true;
+    in.names[static_cast<size_t>(order[k])] = "KeyPad_" + std::to_string(k);
+  }
+  return in;
+}
+
 // The header texts of the default design.
 inline CFileInputs DefaultFileInputs(std::vector<LadderKey> keys) {
   CFileInputs in;

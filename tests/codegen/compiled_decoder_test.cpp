@@ -244,18 +244,7 @@ CodeOptions Options(const testing::StyleChoice& limits, const testing::StyleChoi
 
 // The default keypad's limits at the given resolution.
 std::vector<LadderKey> DefaultKeypad(int64_t bits) {
-  KeyLimitInputs in;
-  in.design = {1, 100, 40, 10, 5, 2, 3.3, bits};
-  in.ladder.hiSide[0] = 10000;
-  in.ladder.hiSide[1] = 6650;
-  in.ladder.loSide[0] = 2210;
-  in.ladder.loSide[1] = 2210;
-  const int64_t order[] = {56, 48, 40, 57, 49, 41};
-  for (int k = 0; k < 6; ++k) {
-    in.isKey[static_cast<size_t>(order[k])] = true;
-    in.names[static_cast<size_t>(order[k])] = "KeyPad_" + std::to_string(k);
-  }
-  return ComputeKeyLimits(in).keys;
+  return ComputeKeyLimits(testing::DefaultKeypadInputs(bits)).keys;
 }
 
 TEST(CodegenCompiledDecoder, DefaultKeypadInEveryDeclarationStyleAndType) {

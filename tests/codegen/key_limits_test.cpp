@@ -5,31 +5,13 @@
 #include <cmath>
 
 #include "codegen/c_text.h"
+#include "tests/codegen/codegen_fixtures.h"
 
 namespace tanzo {
 namespace {
 
 // The default keypad after a find: 10-bit A/D, accuracy 2, E96 values.
-KeyLimitInputs DefaultDesign() {
-  KeyLimitInputs in;
-  in.design.tolerance = 1;
-  in.design.tempCoefficient = 100;
-  in.design.tMax = 40;
-  in.design.tMin = 10;
-  in.design.contact = 5;
-  in.design.accuracy = 2;
-  in.design.vref = 3.3;
-  in.design.bits = 10;
-  in.ladder.hiSide[0] = 10000;
-  in.ladder.hiSide[1] = 6650;
-  in.ladder.loSide[0] = 2210;
-  in.ladder.loSide[1] = 2210;
-  for (int64_t i : {56, 48, 40, 57, 49, 41}) in.isKey[static_cast<size_t>(i)] = true;
-  const char* names[] = {"KeyPad_0", "KeyPad_1", "KeyPad_2", "KeyPad_3", "KeyPad_4", "KeyPad_5"};
-  const int64_t order[] = {56, 48, 40, 57, 49, 41};
-  for (int k = 0; k < 6; ++k) in.names[static_cast<size_t>(order[k])] = names[k];
-  return in;
-}
+KeyLimitInputs DefaultDesign() { return testing::DefaultKeypadInputs(10); }
 
 TEST(CodegenKeyLimits, DefaultKeypadInLadderOrder) {
   const KeyLimitsResult result = ComputeKeyLimits(DefaultDesign());
