@@ -63,33 +63,34 @@ const BadValue kBadValues[] = {
 // Test names and failures name the value by what it is.
 void PrintTo(const BadValue& value, std::ostream* out) { *out << value.what; }
 
-// An input field of the window and the text it holds in the working design.
+// An input field of the window.
 struct Field {
   const char* name;
   std::function<tk::TextField&(TanzoWI&)> get;
-  std::string good;
 };
 std::vector<Field> InputFields() {
-  std::vector<Field> fields = {
-      {"ContactREF", [](TanzoWI& w) -> tk::TextField& { return w.ContactREF(); }, "5"},
-      {"NumColEF", [](TanzoWI& w) -> tk::TextField& { return w.NumColEF(); }, "2"},
-      {"NumRowEF", [](TanzoWI& w) -> tk::TextField& { return w.NumRowEF(); }, "3"},
-      {"EVoltageEF", [](TanzoWI& w) -> tk::TextField& { return w.EVoltageEF(); }, "3.3"},
-      {"ADResEF", [](TanzoWI& w) -> tk::TextField& { return w.ADResEF(); }, "10"},
-      {"ADAccEF", [](TanzoWI& w) -> tk::TextField& { return w.ADAccEF(); }, "2"},
-      {"ADMaxImpEF", [](TanzoWI& w) -> tk::TextField& { return w.ADMaxImpEF(); }, "10k"},
-      {"RPercent", [](TanzoWI& w) -> tk::TextField& { return w.RPercent(); }, "1"},
-      {"TempMaxEF", [](TanzoWI& w) -> tk::TextField& { return w.TempMaxEF(); }, "40"},
-      {"TempMinEF", [](TanzoWI& w) -> tk::TextField& { return w.TempMinEF(); }, "10"},
-      {"RTempCoEF", [](TanzoWI& w) -> tk::TextField& { return w.RTempCoEF(); }, "100"},
-      {"HiSideREF(0)", [](TanzoWI& w) -> tk::TextField& { return w.HiSideREF(0); }, "10.0k"},
-      {"HiSideREF(1)", [](TanzoWI& w) -> tk::TextField& { return w.HiSideREF(1); }, "6.65k"},
-      {"LoSideREF(0)", [](TanzoWI& w) -> tk::TextField& { return w.LoSideREF(0); }, "2.21k"},
-      {"LoSideREF(1)", [](TanzoWI& w) -> tk::TextField& { return w.LoSideREF(1); }, "2.21k"},
-      {"KeyNameEF(56)", [](TanzoWI& w) -> tk::TextField& { return w.KeyNameEF(56); }, "KeyPad_0"},
-      {"KeyNameEF(41)", [](TanzoWI& w) -> tk::TextField& { return w.KeyNameEF(41); }, "KeyPad_5"},
+  return {
+      {"ContactREF", [](TanzoWI& w) -> tk::TextField& { return w.ContactREF(); }},
+      {"NumColEF", [](TanzoWI& w) -> tk::TextField& { return w.NumColEF(); }},
+      {"NumRowEF", [](TanzoWI& w) -> tk::TextField& { return w.NumRowEF(); }},
+      {"EVoltageEF", [](TanzoWI& w) -> tk::TextField& { return w.EVoltageEF(); }},
+      {"ADResEF", [](TanzoWI& w) -> tk::TextField& { return w.ADResEF(); }},
+      {"ADAccEF", [](TanzoWI& w) -> tk::TextField& { return w.ADAccEF(); }},
+      {"ADMaxImpEF", [](TanzoWI& w) -> tk::TextField& { return w.ADMaxImpEF(); }},
+      {"RPercent", [](TanzoWI& w) -> tk::TextField& { return w.RPercent(); }},
+      {"TempMaxEF", [](TanzoWI& w) -> tk::TextField& { return w.TempMaxEF(); }},
+      {"TempMinEF", [](TanzoWI& w) -> tk::TextField& { return w.TempMinEF(); }},
+      {"RTempCoEF", [](TanzoWI& w) -> tk::TextField& { return w.RTempCoEF(); }},
+      {"HiSideREF(0)", [](TanzoWI& w) -> tk::TextField& { return w.HiSideREF(0); }},
+      {"HiSideREF(1)", [](TanzoWI& w) -> tk::TextField& { return w.HiSideREF(1); }},
+      {"LoSideREF(0)", [](TanzoWI& w) -> tk::TextField& { return w.LoSideREF(0); }},
+      {"LoSideREF(1)", [](TanzoWI& w) -> tk::TextField& { return w.LoSideREF(1); }},
+      // Resistors beyond the keys, which no key's sum reaches.
+      {"HiSideREF(7)", [](TanzoWI& w) -> tk::TextField& { return w.HiSideREF(7); }},
+      {"LoSideREF(6)", [](TanzoWI& w) -> tk::TextField& { return w.LoSideREF(6); }},
+      {"KeyNameEF(56)", [](TanzoWI& w) -> tk::TextField& { return w.KeyNameEF(56); }},
+      {"KeyNameEF(41)", [](TanzoWI& w) -> tk::TextField& { return w.KeyNameEF(41); }},
   };
-  return fields;
 }
 
 // A word "nan" or "inf" ("NaN", "-INF", ...) in a text the program wrote.
