@@ -3,6 +3,7 @@
 #include "codegen/c_text.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace tanzo {
@@ -324,6 +325,29 @@ std::string Band(const LadderKey& key) {
   return PaddedDecimal(key.low, 1) + " to " + PaddedDecimal(key.high, 1);
 }
 
+
+// The largest value a C type of the options is sure to hold (plain char may
+// be signed); empty for "#define", for int and unsigned int, whose width is
+// the target's (16 or 32 bits), and for a type the user typed in.
+std::optional<int64_t> LargestValueOf(std::string_view declaration) {
+  std::string type = Trimmed(declaration);
+  if (type.starts_with('#')) return std::nullopt;
+  for (const std::string_view word : {"static ", "const "}) {
+    if (type.starts_with(word)) type.erase(0, word.size());
+  }
+  for (const std::string_view word : {"static ", "const "}) {
+    if (type.starts_with(word)) type.erase(0, word.size());
+  }
+  static const std::pair<std::string_view, int64_t> kRanges[] = {
+      {"char", 127},  {"signed char", 127}, {"unsigned char", 255},
+      {"uint8", 255}, {"uint16", 65535},    {"uint24", 16777215},
+  };
+  for (const auto& [name, largest] : kRanges) {
+    if (type == name) return largest;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int64_t CharacterCount(std::string_view text) {
@@ -420,6 +444,25 @@ std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
              keys[k + 1].name + " (" + Band(keys[k + 1]) +
              ") overlap or are out of order, so the decoder could not tell them apart. Find "
              "resistor values or run Check, then generate again.";
+    }
+  }
+  // A limit that does not fit the type of the constants or of the reading
+  // would wrap around in C, and the decoder would read the wrong key.
+  const LadderKey& top = *std::max_element(
+      keys.begin(), keys.end(),
+      [](const LadderKey& a, const LadderKey& b) { return a.high < b.high; });
+  const struct {
+    const std::string& declaration;
+    const char* role;
+  } typed[] = {{options.constantKeyword, "the A/D limit constants"},
+               {options.dataTypeFromAD, "the data type from A/D"}};
+  for (const auto& t : typed) {
+    const auto largest = LargestValueOf(t.declaration);
+    if (largest && top.high > *largest) {
+      return "The A/D limit " + std::to_string(top.high) + " of key " + top.name +
+             " does not fit the type \"" + Trimmed(t.declaration) + "\" chosen for " + t.role +
+             " (at most " + std::to_string(*largest) +
+             "). Choose a wider type in File > Preferences..., then generate again.";
     }
   }
   return std::nullopt;

@@ -56,6 +56,44 @@ TEST(CodegenCheckKeysForCode, RefusalsNameTheKeyAndTheReason) {
   }
 }
 
+// A limit wider than the chosen C type would wrap (546 in a uint8 reads as 34)
+// and the decoder would return the wrong key: such a choice is refused.
+TEST(CodegenCheckKeysForCode, LimitsMustFitTheChosenTypes) {
+  struct Case {
+    const char* limitKeyword;
+    const char* readingType;
+    int64_t topHigh;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"  static const uint8", "int", 255, false},
+      {"  static const uint8", "int", 256, true},
+      {"  static const uint16", "unsigned int", 65535, false},
+      {"  static const uint16", "unsigned int", 65536, true},
+      {"  #define", "uint16", 65536, true},
+      // int and unsigned int are as wide as the target makes them: not judged.
+      {"  const unsigned int", "int", 70000, false},
+      {"  #define", "char", 127, false},
+      {"  #define", "char", 128, true},
+      {"  #define", "unsigned char", 255, false},
+      {"  #define", "uint24", 1 << 20, false},
+      {"  #define", "uint32_t", 1 << 30, false},  // a type of the user's own: not judged
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.limitKeyword) + " / " + c.readingType + " / " +
+                 std::to_string(c.topHigh));
+    CodeOptions o;
+    o.constantKeyword = c.limitKeyword;
+    o.dataTypeFromAD = c.readingType;
+    const auto message = CheckKeysForCode(KeysWithBands({0, 10}, {5, c.topHigh}), o);
+    EXPECT_EQ(message.has_value(), c.refused) << message.value_or("");
+    if (message) {
+      EXPECT_NE(message->find("KeyPad_1"), std::string::npos) << *message;
+      EXPECT_NE(message->find("does not fit"), std::string::npos) << *message;
+    }
+  }
+}
+
 TEST(CodegenCheckKeysForCode, EmptyTypesAreRefused) {
   const auto keys = KeysWithBands({0}, {3});
   CodeOptions options;
