@@ -473,6 +473,12 @@ std::vector<std::pair<Event, std::string>> Control::AttachedHandlers() const {
   return result;
 }
 
+bool Control::HasHandlers(Event event) const {
+  return std::any_of(handlers_.begin(), handlers_.end(), [event](const HandlerEntry& entry) {
+    return entry.event == event && entry.handler;
+  });
+}
+
 void Control::RaiseEvent(Event event) {
   // A handler may attach further handlers; run those attached when the event came.
   std::vector<HandlerEntry> toRun;
@@ -1034,8 +1040,21 @@ RowListControl::RowListControl(std::string className, bool editable,
   combo->setEditable(editable);
   combo->setInsertPolicy(QComboBox::NoInsert);
   if (editable) {
-    QObject::connect(combo, &QComboBox::currentTextChanged, SignalContext(),
-                     [this] { RaiseEvent(Event::Change); });
+    QObject::connect(combo, &QComboBox::currentTextChanged, SignalContext(), [this] {
+      // Only what a handler has seen counts: the initial text set before the
+      // handlers were attached was never reported.
+      if (HasHandlers(Event::Change)) lastChangeText_ = FromQt(QtComboBox()->currentText());
+      RaiseEvent(Event::Change);
+    });
+    // A user who picks the row the field already shows (a text set before
+    // the handlers were attached) makes a choice too, though the text does
+    // not change.
+    QObject::connect(combo, &QComboBox::activated, SignalContext(), [this] {
+      const std::string text = FromQt(QtComboBox()->currentText());
+      if (text == lastChangeText_) return;
+      lastChangeText_ = text;
+      RaiseEvent(Event::Change);
+    });
   } else {
     QObject::connect(combo, &QComboBox::currentIndexChanged, SignalContext(),
                      [this] { RaiseEvent(Event::Change); });

@@ -145,6 +145,8 @@ class Control : public PropertyTarget {
   // The attached handlers' names, in attachment order, with their events.
   std::vector<std::pair<Event, std::string>> AttachedHandlers() const;
   // Runs the handlers of an event, each through the exception boundary.
+  // Whether any handler is attached to that event.
+  bool HasHandlers(Event event) const;
   void RaiseEvent(Event event);
 
   // PropertyTarget: every name of the class's stream is accepted; names with
@@ -414,6 +416,9 @@ class RowListControl : public Control {
 
  private:
   std::string initialValue_;
+  // The text of the last Change raised, so that picking the row already
+  // shown still counts as a choice, once.
+  std::string lastChangeText_;
 };
 
 // A list of rows to pick one from (a non-editable combo box). Change comes

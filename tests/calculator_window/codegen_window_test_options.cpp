@@ -150,6 +150,16 @@ TEST_F(OptionsWindowTest, ListsCopyTheirTextUnchanged) {
   EXPECT_EQ(w->KeyCodeReturnType, "unsigned char");
 }
 
+// The list opens showing "char" while "int" is in force; picking "char" must
+// choose it although the shown text stays the same.
+TEST_F(OptionsWindowTest, PickingTheShownRowChoosesIt) {
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  ASSERT_EQ(o.ADTypeCB().Text(), "char");
+  ASSERT_EQ(w->DataTypeFromAD, "int");
+  emit o.ADTypeCB().QtComboBox()->activated(0);
+  EXPECT_EQ(w->DataTypeFromAD, "char");
+}
+
 TEST_F(OptionsWindowTest, OKOnlyCloses) {
   CodeGeneratorWI& o = CodeGeneratorWIInstance();
   Click(o.ConstantInt1());

@@ -305,6 +305,24 @@ TEST_F(TkControlTest, ComboBoxReportsEveryTextChange) {
   EXPECT_EQ(combo.Text(), "u");
 }
 
+TEST_F(TkControlTest, PickingTheRowAlreadyShownIsAChoiceOnce) {
+  auto& combo = Add<tk::ComboBox>("ADTypeCB", Stream()
+                                                  .Bool("AllowAutoComplete", false)
+                                                  .Text("InitialValue", "char\r\nint")
+                                                  .Int("SelectedRowIndex", 0));
+  std::vector<std::string> texts;
+  combo.AddHandler(tk::Event::Change, "ADTypeCB_Change", [&](tk::Control& sender) {
+    texts.push_back(tk::CheckCast<tk::ComboBox>(sender).Text());
+  });
+  emit combo.QtComboBox()->activated(0);  // the user picks "char", already shown
+  EXPECT_EQ(texts, std::vector<std::string>{"char"});
+  emit combo.QtComboBox()->activated(0);  // and again: nothing new
+  EXPECT_EQ(texts.size(), 1u);
+  combo.SetSelectedRowIndex(1);  // a real change reports once, not twice
+  emit combo.QtComboBox()->activated(1);
+  EXPECT_EQ(texts, (std::vector<std::string>{"char", "int"}));
+}
+
 TEST_F(TkControlTest, CanvasMouseDownKnowsContextualClicks) {
   auto& canvas = Add<tk::Canvas>("KeyCA", Stream().Box(137, 190, 70, 40), 17);
   struct Press {
