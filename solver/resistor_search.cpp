@@ -108,6 +108,11 @@ FindResult FindResistorValues(const FindInputs& in) {
   if (SeriesDecade(n).empty()) {
     return Failure(kFindNoSeriesMessage);
   }
+  // Without a usable resolution every band is the whole range or beyond it:
+  // any ladder would score alike, and the values found would mean nothing.
+  if (in.parameters.bits < 1 || in.parameters.bits > 32) {
+    return Failure(kFindBadResolutionMessage);
+  }
   const int64_t rows = std::clamp<int64_t>(in.maxRow, 0, 7) + 1;
   const int64_t cols = std::clamp<int64_t>(in.maxColumn, 0, 7) + 1;
   const double contact = in.parameters.contact;

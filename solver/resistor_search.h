@@ -50,6 +50,8 @@ struct FindResult {
 // Messages of a find that cannot build a ladder.
 inline constexpr std::string_view kFindNoSeriesMessage =
     "Choose a resistor series to find resistor values.";
+inline constexpr std::string_view kFindBadResolutionMessage =
+    "No resistor values found: the A/D resolution must be from 1 to 32 bits.";
 inline constexpr std::string_view kFindBadImpedanceMessage =
     "No resistor values found: the A/D maximum input impedance must be a positive resistance "
     "of a usable size.";

@@ -221,6 +221,23 @@ TEST_F(SolverWindowTest, FindWithoutAUsableLadderWritesNoValue) {
   }
 }
 
+// The input check leaves the resolution alone, so Find is enabled with the
+// resolution still empty or out of range: the find itself refuses, clearly.
+TEST_F(SolverWindowTest, FindWithoutAUsableResolutionWritesNoValue) {
+  for (const char* bits : {"", "0", "-1", "40", "1e30"}) {
+    SCOPED_TRACE(bits);
+    EnterADFields();
+    Type(w->ADResEF(), bits);
+    ASSERT_TRUE(w->PushButton1().Enabled());
+    Find();
+    EXPECT_EQ(w->WarningsST().Text(), std::string(kFindBadResolutionMessage));
+    EXPECT_EQ(w->HiSideREF(0).Text(), " ");  // as the window opened
+    EXPECT_FALSE(w->GenCodePB().Enabled());
+    tk::CloseAllWindowsNow();
+    w = &TanzoWIInstance();
+  }
+}
+
 TEST_F(SolverWindowTest, SingleKeyAboveTheBottomRowOfTheFirstColumn) {
   EnterADFields();
   // Leave one key, at row 2 of column 0.

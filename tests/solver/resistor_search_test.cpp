@@ -239,6 +239,11 @@ TEST(FindResistorValues, NoLadderWithoutPositiveValues) {
   noSeries.series = 7;
   FindInputs huge = DefaultFind();
   huge.maxImpedance = 1.7e308;
+  auto withBits = [](int64_t bits) {
+    FindInputs in = DefaultFind();
+    in.parameters.bits = bits;
+    return in;
+  };
 
   const Case cases[] = {
       {"single key at row 1", singleKeyAt(1), kFindSingleKeyAboveBottomMessage},
@@ -251,6 +256,10 @@ TEST(FindResistorValues, NoLadderWithoutPositiveValues) {
       {"impedance 0", impedanceZero, kFindBadImpedanceMessage},
       {"negative impedance", impedanceNegative, kFindBadImpedanceMessage},
       {"unknown series", noSeries, kFindNoSeriesMessage},
+      {"no resolution", withBits(0), kFindBadResolutionMessage},
+      {"negative resolution", withBits(-3), kFindBadResolutionMessage},
+      {"33 bits", withBits(33), kFindBadResolutionMessage},
+      {"saturated resolution", withBits(INT64_MAX), kFindBadResolutionMessage},
   };
   for (const Case& c : cases) {
     for (bool enhanced : {false, true}) {
@@ -268,6 +277,8 @@ TEST(FindResistorValues, NoLadderWithoutPositiveValues) {
       }
     }
   }
+  EXPECT_TRUE(FindResistorValues(withBits(1)).ok);
+  EXPECT_TRUE(FindResistorValues(withBits(32)).ok);
   // A single key at row 6 leaves a positive divisor (7 - 6.5): a ladder exists.
   EXPECT_TRUE(FindResistorValues(singleKeyAt(6)).ok);
   // An impedance near the largest double still gives texts that read back
