@@ -97,9 +97,9 @@ void AboutTanzo::Layout() {
   tk::ApplyPropertyStream(*this, tk::EncodeProperties(entries));
 }
 
-void AboutTanzo::CreateControls() { _CreateControls0(); }
+void AboutTanzo::CreateControls() { CreateControls0(); }
 
-void AboutTanzo::_CreateControls0() {
+void AboutTanzo::CreateControls0() {
   const std::array<std::unique_ptr<tk::Control> (*)(), kControls> makers = {
       [] { return std::unique_ptr<tk::Control>(new tk::Label()); },
       [] { return std::unique_ptr<tk::Control>(new tk::Label()); },

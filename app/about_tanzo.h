@@ -30,7 +30,7 @@ class AboutTanzo : public tk::Window {
   void EventOpen() override;
 
  private:
-  void _CreateControls0();
+  void CreateControls0();
 };
 
 // The open About window, or a new one, which shows itself.

@@ -15,9 +15,9 @@ struct ItemSpec {
   const char* shortcut;  // nullptr: left unset (separators)
 };
 
-std::shared_ptr<tk::MenuItem> MakeItem(const ItemSpec& spec) {
+std::shared_ptr<tk::MenuItem> MakeItem(const ItemSpec& entry) {
   std::shared_ptr<tk::MenuItem> item;
-  switch (spec.kind) {
+  switch (entry.kind) {
     case ItemSpec::Plain:
       item = std::make_shared<tk::MenuItem>();
       break;
@@ -28,11 +28,11 @@ std::shared_ptr<tk::MenuItem> MakeItem(const ItemSpec& spec) {
       item = std::make_shared<tk::AppleMenuItem>();
       break;
   }
-  item->SetName(spec.name);
+  item->SetName(entry.name);
   item->SetAutoEnabled(true);
-  item->SetText(spec.text);
+  item->SetText(entry.text);
   item->SetVisible(true);
-  if (spec.shortcut != nullptr) item->SetShortcut(spec.shortcut);
+  if (entry.shortcut != nullptr) item->SetShortcut(entry.shortcut);
   return item;
 }
 
@@ -40,8 +40,8 @@ std::shared_ptr<tk::MenuItem> MakeItem(const ItemSpec& spec) {
 void AddMenuWithItems(tk::MenuBar& bar, const ItemSpec& menu,
                       std::initializer_list<ItemSpec> items) {
   bar.AddMenu(MakeItem(menu));
-  for (const ItemSpec& spec : items) {
-    std::shared_ptr<tk::MenuItem> item = MakeItem(spec);
+  for (const ItemSpec& entry : items) {
+    std::shared_ptr<tk::MenuItem> item = MakeItem(entry);
     std::shared_ptr<tk::MenuItem> parent = bar.Child(menu.name);
     if (!parent) throw tk::NilObjectError(std::string("the menu bar has no menu ") + menu.name);
     parent->AddMenu(std::move(item));

@@ -222,14 +222,14 @@ void CodeGeneratorWI::Layout() {
   tk::ApplyPropertyStream(*this, tk::EncodeProperties(entries));
 }
 
-void CodeGeneratorWI::CreateControls() { _CreateControls0(); }
+void CodeGeneratorWI::CreateControls() { CreateControls0(); }
 
-void CodeGeneratorWI::_CreateControls0() {
+void CodeGeneratorWI::CreateControls0() {
   for (int i = 0; i < kCodeGeneratorWIControls; ++i) {
-    const ControlSpec& spec = kControls[static_cast<size_t>(i)];
-    const std::string name(spec.name);
-    AddControl(name, MakeControl(spec.kind));
-    const std::vector<PropertyEntry> entries = Entries(spec);
+    const ControlSpec& row = kControls[static_cast<size_t>(i)];
+    const std::string name(row.name);
+    AddControl(name, MakeControl(row.kind));
+    const std::vector<PropertyEntry> entries = Entries(row);
     tk::ApplyPropertyStream(ControlByName(name), tk::EncodeProperties(entries));
   }
   // Handlers come after every stream, so the initial selections run none.

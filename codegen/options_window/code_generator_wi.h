@@ -67,7 +67,7 @@ class CodeGeneratorWI : public tk::Window {
   void CreateControls() override;
 
  private:
-  void _CreateControls0();
+  void CreateControls0();
 };
 
 // The open options window, or a new one, which shows itself.
