@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "app/version_data.h"
+#include "calculator_window/design_fields.h"
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/readout.h"
 #include "calculator_window/tanzo_wi.h"
 #include "codegen/c_text.h"
-#include "solver/value_text.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
 #include "toolkit/text_number.h"
@@ -35,20 +35,8 @@ std::string TanzoWI::GenCCode() {
   // The design as the fields show it now, whether or not it was checked
   // since the last edit; the generator refuses bands that do not work.
   KeyLimitInputs in;
-  in.design.tolerance = tk::Val(RPercent().Text());
-  in.design.tempCoefficient = tk::Val(RTempCoEF().Text());
-  in.design.tMin = tk::Val(TempMinEF().Text());
-  in.design.tMax = tk::Val(TempMaxEF().Text());
-  in.design.accuracy = tk::Val(ADAccEF().Text());
-  in.design.vref = tk::Val(EVoltageEF().Text());
-  in.design.bits = tk::ToInt64Saturating(tk::Val(ADResEF().Text()));
-  in.design.contact = tanzo::Human2Double(ContactREF().Text());
-  for (int64_t j = 0; j < 8; ++j) {
-    in.ladder.hiSide[static_cast<size_t>(j)] = tanzo::Human2Double(HiSideREF(j).Text());
-  }
-  for (int64_t j = 0; j < 7; ++j) {
-    in.ladder.loSide[static_cast<size_t>(j)] = tanzo::Human2Double(LoSideREF(j).Text());
-  }
+  in.design = ReadDesignParameters(*this);
+  in.ladder = ReadLadder(*this);
   // Only plain keys: a key marked as overlapping is left out of the code.
   const tk::PictureRef plainKey = KeySwitch();
   for (int64_t i = 0; i < kGridKeys; ++i) {

@@ -5,6 +5,7 @@
 //
 // Key state is the picture a key canvas shows, compared by identity with the
 // shared key pictures: anything but qqqqq is a present key.
+#include "calculator_window/design_fields.h"
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/readout.h"
 #include "calculator_window/tanzo_wi.h"
@@ -51,13 +52,6 @@ void ReshapeFromCounts(TanzoWI& window, tk::TextField& sender, bool& redrawDisab
   window.ClearResistors();
   window.CheckCalcRs();
   window.RecountKeyExtent();
-}
-
-// Resistance of one column or row resistor in a pull-down sum: a field reading
-// 0 (empty, blank, no number) is an open circuit.
-double LadderResistor(TanzoWI& window, const tk::TextField& field) {
-  const double value = window.Human2Double(field.Text());
-  return value == 0.0 ? kOpenCircuit : value;
 }
 
 }  // namespace
@@ -134,10 +128,8 @@ void TanzoWI::NumColEF_TextChange(tk::TextField& sender) {
 
 bool TanzoWI::KeyCA_MouseDown(tk::Canvas& sender, int64_t /*x*/, int64_t /*y*/) {
   const int64_t i = tk::CheckCast<TanzoWI_KeyCA>(sender).Index();
-  const double rc = Human2Double(ContactREF().Text());
   const int64_t g = DisplayRowOf(i);
   const int64_t c = ColumnOf(i);
-  const int64_t top = 6 - g;  // highest row resistor below the position
 
   if (tk::IsContextualClick()) {
     // Toggle the key. A key added outside the block that the Rows or Columns
@@ -173,43 +165,23 @@ bool TanzoWI::KeyCA_MouseDown(tk::Canvas& sender, int64_t /*x*/, int64_t /*y*/) 
     return false;
   }
 
-  // Column resistors from the position's column leftwards, then row
-  // resistors from its row downwards.
-  PullDownSum = 0.0;
-  for (int64_t j = c; j >= 1; --j) {
-    PullDownSum += LadderResistor(*this, HiSideREF(j));
-  }
-  for (int64_t j = top; j >= 0; --j) {
-    PullDownSum += LadderResistor(*this, LoSideREF(j));
-  }
+  const LadderValues ladder = ReadLadder(*this);
+  const DesignParameters p = ReadDesignParameters(*this);
+  PullDownSum = tanzo::PullDownSum(ladder, c, RowFromBottomOf(i));
+  const double r0 = ladder.hiSide[0];
 
-  const double acc = tk::Val(ADAccEF().Text());
-  const double vref = tk::Val(EVoltageEF().Text());
-  const int64_t bits = tk::ToInt64Saturating(tk::Val(ADResEF().Text()));
-  const double r0 = Human2Double(HiSideREF(0).Text());
-
-  ADOutputVoltageEF().SetText(VoltageText(NominalKeyVoltage(vref, r0, PullDownSum)));
-
-  const double tol = tk::Val(RPercent().Text());
-  const double tc = tk::Val(RTempCoEF().Text());
-  const double tmin = tk::Val(TempMinEF().Text());
-  const double tmax = tk::Val(TempMaxEF().Text());
+  ADOutputVoltageEF().SetText(VoltageText(NominalKeyVoltage(p.vref, r0, PullDownSum)));
 
   // The whole pull-down sum is cornered as one resistor.
-  double r0hi = 0.0, r0lo = 0.0, rkhi = 0.0, rklo = 0.0;
-  ValueTempCof(r0hi, r0lo, r0, tol, tol, 25.0f, tc, tc, tmax, tmin, 0.0, 1.0);
-  ValueTempCof(rkhi, rklo, PullDownSum, tol, tol, 25.0f, tc, tc, tmax, tmin, 0.0, 1.0);
+  const Corners pullUp = CornersOf(r0, p);
+  const Corners pullDown = CornersOf(PullDownSum, p);
 
   // Highest voltage: most pull-down plus the contact resistance against the
   // least pull-up; lowest voltage: the reverse, without contact resistance.
-  const double vhigh = DividerVoltage(vref, rkhi + rc, r0lo);
-  const double vlow = DividerVoltage(vref, rklo, r0hi);
-
-  int64_t upper1 = 0, lower1 = 0, upper2 = 0, lower2 = 0;
-  ADof(upper1, lower1, vhigh, bits, acc, vref);
-  ADof(upper2, lower2, vlow, bits, acc, vref);
-  const int64_t high = upper1;
-  const int64_t low = lower2;
+  const double vhigh = DividerVoltage(p.vref, pullDown.hi + p.contact, pullUp.lo);
+  const double vlow = DividerVoltage(p.vref, pullDown.lo, pullUp.hi);
+  const int64_t high = tanzo::ADof(vhigh, p.bits, p.accuracy, p.vref).upper;
+  const int64_t low = tanzo::ADof(vlow, p.bits, p.accuracy, p.vref).lower;
 
   const bool hex = ADHexCB().Value();
   ADCntMinEF().SetText(CountText(low, hex));

@@ -4,6 +4,7 @@
 // computed from the resistor values as the fields show them.
 #include <algorithm>
 
+#include "calculator_window/design_fields.h"
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
 #include "solver/design_check.h"
@@ -41,32 +42,6 @@ KeyGrid ReadKeyGrid(const TanzoWI& w) {
     keys[static_cast<size_t>(i)] = StateOf(w.KeyCA(i));
   }
   return keys;
-}
-
-// The resistor fields read as value text; zeros stay zeros here (open
-// circuits in a pull-down sum, 0 ohm for the pull-up).
-LadderValues ReadLadder(const TanzoWI& w) {
-  LadderValues ladder;
-  for (int64_t i = 0; i < 8; ++i) {
-    ladder.hiSide[static_cast<size_t>(i)] = Human2Double(w.HiSideREF(i).Text());
-  }
-  for (int64_t i = 0; i < 7; ++i) {
-    ladder.loSide[static_cast<size_t>(i)] = Human2Double(w.LoSideREF(i).Text());
-  }
-  return ladder;
-}
-
-DesignParameters ReadDesignParameters(const TanzoWI& w) {
-  DesignParameters p;
-  p.tolerance = tk::Val(w.RPercent().Text());
-  p.tempCoefficient = tk::Val(w.RTempCoEF().Text());
-  p.tMax = tk::Val(w.TempMaxEF().Text());
-  p.tMin = tk::Val(w.TempMinEF().Text());
-  p.contact = Human2Double(w.ContactREF().Text());
-  p.accuracy = tk::Val(w.ADAccEF().Text());
-  p.vref = tk::Val(w.EVoltageEF().Text());
-  p.bits = tk::ToInt64Saturating(tk::Val(w.ADResEF().Text()));
-  return p;
 }
 
 // The block the find and the check cover: MaxColumn + 1 columns by MaxRow + 1

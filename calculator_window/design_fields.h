@@ -1,0 +1,15 @@
+// The design as the window's fields show it, read the one way every handler
+// reads it: resistor fields as value texts (a zero stays zero here and is an
+// open circuit in a pull-down sum), the other fields by their leading number.
+#pragma once
+
+#include "solver/ladder_model.h"
+
+namespace tanzo {
+
+class TanzoWI;
+
+LadderValues ReadLadder(const TanzoWI& w);
+DesignParameters ReadDesignParameters(const TanzoWI& w);
+
+}  // namespace tanzo
