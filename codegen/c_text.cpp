@@ -6,13 +6,15 @@
 #include <optional>
 #include <set>
 
+#include "toolkit/text_number.h"
+
 namespace tanzo {
 
 namespace {
 
-// The number forms of the file are written here rather than with the
-// toolkit's pattern formatter so that the generator stays free of Qt; they are
-// only the four forms the file uses.
+// Zero-padded decimals are written here rather than with the toolkit's
+// pattern formatter, which works on doubles and would round counts beyond
+// 2^53.
 
 // Plain decimal digits, at least `width` of them (zero-padded), "-" first
 // for a negative value.
@@ -29,51 +31,13 @@ std::string PaddedDecimal(int64_t value, size_t width) {
   return negative ? "-" + digits : digits;
 }
 
-// Upper-case hexadecimal digits without prefix or leading zeros; a negative
-// value shows its 64-bit two's complement.
-std::string HexDigits(int64_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  uint64_t bits = static_cast<uint64_t>(value);
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kDigits[bits % 16]);
-    bits /= 16;
-  } while (bits != 0);
-  return digits;
-}
-
 // The last four hexadecimal digits, zero-padded.
 std::string Hex4(int64_t value) {
-  const std::string digits = "0000" + HexDigits(value);
+  const std::string digits = "0000" + tk::Hex(value);
   return digits.substr(digits.size() - 4);
 }
 
 std::string Blanks(size_t count) { return std::string(count, ' '); }
-
-// Length in bytes of the UTF-8 character starting at text[pos]; an invalid or
-// truncated sequence counts as a single byte.
-size_t CharacterBytes(std::string_view text, size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  size_t length = 1;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    length = 4;
-  if (pos + length > text.size()) return 1;
-  for (size_t k = 1; k < length; ++k) {
-    if ((static_cast<unsigned char>(text[pos + k]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
-}
-
-// The first `count` characters of `text`.
-std::string LeftCharacters(std::string_view text, int64_t count) {
-  size_t pos = 0;
-  for (int64_t n = 0; n < count && pos < text.size(); ++n) pos += CharacterBytes(text, pos);
-  return std::string(text.substr(0, pos));
-}
 
 std::string Trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -125,7 +89,7 @@ std::string KeyTableRow(const LadderKey& key, int64_t code) {
     // A key at the bottom of the range: its low limit is written as it is
     // always 0, the high limit's hex digits without padding.
     row = "/*" + Blanks(9) + "0" + Blanks(3) + "0x0000" + Blanks(5) + PaddedDecimal(key.high, 5) +
-          "   0x" + HexDigits(key.high) + Blanks(10) + PaddedDecimal(code, 2) + Blanks(8) +
+          "   0x" + tk::Hex(key.high) + Blanks(10) + PaddedDecimal(code, 2) + Blanks(8) +
           CommentSafe(key.name) + Blanks(81);
   }
   return FittedLine(row);
@@ -350,15 +314,11 @@ std::optional<int64_t> LargestValueOf(std::string_view declaration) {
 
 }  // namespace
 
-int64_t CharacterCount(std::string_view text) {
-  int64_t count = 0;
-  for (size_t pos = 0; pos < text.size(); pos += CharacterBytes(text, pos)) ++count;
-  return count;
-}
+int64_t CharacterCount(std::string_view text) { return tk::Len(text); }
 
 std::string FittedLine(std::string_view text) {
-  std::string line = LeftCharacters(text, 90);
-  const int64_t count = CharacterCount(line);
+  std::string line = tk::Left(text, 90);
+  const int64_t count = tk::Len(line);
   if (count < 90) line += Blanks(static_cast<size_t>(90 - count));
   return line + "*/";
 }
