@@ -1,7 +1,6 @@
 #include "calculator_window/tanzo_wi.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "calculator_window/form_tables.h"
 #include "calculator_window/key_pictures.h"
 #include "toolkit/error.h"
+#include "toolkit/text_number.h"
 
 namespace tanzo {
 namespace {
@@ -146,13 +146,6 @@ std::shared_ptr<T> MenuItemAs(const tk::Window& window, std::string_view name) {
   return tk::CheckCast<T>(window.MenuBarOrThrow().Lookup(name));
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace
 
 void SetHookObserver(HookObserver observer) { Observer() = std::move(observer); }
@@ -192,8 +185,9 @@ void TanzoWI::CreateControls6() { CreateGroup(6); }
 void TanzoWI::CreateControls7() { CreateGroup(7); }
 
 bool TanzoWI::IsEventImplemented(std::string_view eventName) const {
-  return SameName(eventName, "Layout") || SameName(eventName, "CreateControls") ||
-         SameName(eventName, "Open");
+  return tk::EqualsIgnoringCase(eventName, "Layout") ||
+         tk::EqualsIgnoringCase(eventName, "CreateControls") ||
+         tk::EqualsIgnoringCase(eventName, "Open");
 }
 
 // --- control accessors -------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "toolkit/control.h"
 
 #include "toolkit/boundary.h"
+#include "toolkit/text_number.h"
 #include "toolkit/window.h"
 
 #include <QApplication>
@@ -22,14 +23,6 @@ namespace tk {
 namespace {
 
 bool g_contextualClick = false;
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 QString ToQt(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

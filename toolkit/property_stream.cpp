@@ -1,6 +1,7 @@
 #include "toolkit/property_stream.h"
 
 #include "toolkit/error.h"
+#include "toolkit/text_number.h"
 
 #include <array>
 #include <bit>
@@ -66,22 +67,6 @@ constexpr std::array kDeclaredTypes = {
     NamedType{"Title", PT::String},              NamedType{"Tooltip", PT::String},
     NamedType{"ValidationMask", PT::String},
 };
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) {
-      return false;
-    }
-  }
-  return true;
-}
 
 size_t WidthOf(PropertyType type) {
   switch (type) {

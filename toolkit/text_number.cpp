@@ -458,6 +458,15 @@ int64_t InStr(int64_t start, std::string_view text, std::string_view find) {
   return found == std::string_view::npos ? 0 : static_cast<int64_t>(found) + 1;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+           return lower(x) == lower(y);
+         });
+}
+
 std::string Trim(std::string_view text) {
   auto isSpaceAt = [&](size_t pos, bool backwards) -> size_t {
     // Returns the byte length of a white-space character at pos (or ending at

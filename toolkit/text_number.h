@@ -77,6 +77,9 @@ std::string Mid(std::string_view text, int64_t start, int64_t length);
 // (below 1 counts as 1) and gives 0 when start lies beyond the text.
 int64_t InStr(std::string_view text, std::string_view find);
 int64_t InStr(int64_t start, std::string_view text, std::string_view find);
+// Whether two texts are equal when the ASCII letters A to Z are taken as a to
+// z (names of controls, properties and events); other bytes compare exactly.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // The text without leading and trailing white space (blank, tab, CR, LF,
 // vertical tab, form feed and the no-break space U+00A0).
 std::string Trim(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "toolkit/boundary.h"
 #include "toolkit/menu.h"
+#include "toolkit/text_number.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,14 +18,6 @@
 
 namespace tk {
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 // Open windows built with Construct(), oldest first, by their exact class.
 std::map<std::type_index, std::vector<Window*>>& Registry() {

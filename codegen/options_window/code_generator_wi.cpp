@@ -8,6 +8,7 @@
 #include "calculator_window/tanzo_wi.h"
 #include "toolkit/error.h"
 #include "toolkit/property_rows.h"
+#include "toolkit/text_number.h"
 
 namespace tanzo {
 
@@ -126,15 +127,6 @@ std::unique_ptr<tk::Control> MakeControl(Kind kind) {
       return std::make_unique<tk::PushButton>();
   }
   throw tk::Error("Unknown control kind");
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k) {
-    const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; };
-    if (lower(a[k]) != lower(b[k])) return false;
-  }
-  return true;
 }
 
 // The three writes of a declaration choice: the group's keyword, its line
@@ -265,7 +257,8 @@ void CodeGeneratorWI::CreateControls0() {
 }
 
 bool CodeGeneratorWI::IsEventImplemented(std::string_view eventName) {
-  return SameName(eventName, "Layout") || SameName(eventName, "CreateControls");
+  return tk::EqualsIgnoringCase(eventName, "Layout") ||
+         tk::EqualsIgnoringCase(eventName, "CreateControls");
 }
 
 // --- handlers --------------------------------------------------------------------------
