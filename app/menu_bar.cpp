@@ -1,9 +1,5 @@
 #include "app/menu_bar.h"
 
-#include <string>
-
-#include "toolkit/error.h"
-
 namespace tanzo {
 namespace {
 
@@ -36,15 +32,13 @@ std::shared_ptr<tk::MenuItem> MakeItem(const ItemSpec& entry) {
   return item;
 }
 
-// Adds a menu to the bar, then its items to the menu found on the bar by name.
+// Adds a menu to the bar and its items to the menu.
 void AddMenuWithItems(tk::MenuBar& bar, const ItemSpec& menu,
                       std::initializer_list<ItemSpec> items) {
-  bar.AddMenu(MakeItem(menu));
+  const std::shared_ptr<tk::MenuItem> parent = MakeItem(menu);
+  bar.AddMenu(parent);
   for (const ItemSpec& entry : items) {
-    std::shared_ptr<tk::MenuItem> item = MakeItem(entry);
-    std::shared_ptr<tk::MenuItem> parent = bar.Child(menu.name);
-    if (!parent) throw tk::NilObjectError(std::string("the menu bar has no menu ") + menu.name);
-    parent->AddMenu(std::move(item));
+    parent->AddMenu(MakeItem(entry));
   }
 }
 
