@@ -99,7 +99,7 @@ std::string KeyTableRow(const LadderKey& key, int64_t code) {
 std::string RowMarks(const CFileInputs& in, int64_t row, int64_t maxColumn) {
   std::string marks;
   for (int64_t c = 0; c <= maxColumn; ++c) {
-    const int64_t index = (7 - row) * 8 + c;
+    const int64_t index = KeyIndex(row, c);
     const bool key = index >= 0 && index < kGridKeys && in.isKey[static_cast<size_t>(index)];
     marks += key ? " X        " : Blanks(10);
   }

@@ -30,8 +30,8 @@ KeyLimitsResult ComputeKeyLimits(const KeyLimitInputs& in) {
   // Ladder order: column by column, each from the bottom row up; the decoder
   // takes this as the order of rising counts.
   for (int64_t column = 0; column < 8; ++column) {
-    for (int64_t row = 7; row >= 0; --row) {
-      const int64_t i = row * 8 + column;
+    for (int64_t row = 0; row < 8; ++row) {
+      const int64_t i = KeyIndex(row, column);
       if (in.isKey[static_cast<size_t>(i)]) result.keys.push_back(limits[static_cast<size_t>(i)]);
     }
   }
