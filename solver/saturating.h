@@ -36,10 +36,6 @@ inline float ToSingle(double value) {
   return static_cast<float>(value);
 }
 
-}  // namespace tanzo
-
-namespace tanzo {
-
 // a / b with IEEE results for a zero divisor (an infinity of the quotient's
 // sign, NaN for 0 / 0), without dividing by zero.
 inline double IeeeDivide(double a, double b) {
