@@ -95,6 +95,18 @@ void MenuItem::Choose(QWidget* focusWindow) {
   }
 }
 
+bool EditItemApplies(std::string_view name, QWidget* focusWindow) {
+  const QLineEdit* edit = FocusedField(focusWindow);
+  const bool writable = edit != nullptr && !edit->isReadOnly();
+  const bool selection = edit != nullptr && edit->hasSelectedText();
+  if (name == "EditUndo") return writable && edit->isUndoAvailable();
+  if (name == "EditCut" || name == "EditClear") return writable && selection;
+  if (name == "EditCopy") return selection;
+  if (name == "EditPaste") return writable;
+  if (name == "EditSelectAll") return edit != nullptr && !edit->text().isEmpty();
+  return true;
+}
+
 bool IsEditItemName(std::string_view name) {
   return name == "EditUndo" || name == "EditCut" || name == "EditCopy" || name == "EditPaste" ||
          name == "EditClear" || name == "EditSelectAll";

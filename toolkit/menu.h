@@ -99,5 +99,9 @@ class MenuBar : public MenuItem {
 
 // True for the item names with built-in editing behaviour.
 bool IsEditItemName(std::string_view name);
+// Whether the edit item `name` has something to act on in the focused text
+// field of `focusWindow` (nullptr: the application's focused widget); true for
+// any other name.
+bool EditItemApplies(std::string_view name, QWidget* focusWindow);
 
 }  // namespace tk

@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QLineEdit>
-#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -50,16 +48,6 @@ const T& Expect(std::string_view name, const PropertyValue& value) {
 
 int ClampSize(int64_t value) {
   return static_cast<int>(std::clamp<int64_t>(value, 0, QWIDGETSIZE_MAX));
-}
-
-QLineEdit* EditableField(QWidget* widget) {
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    return edit;
-  }
-  if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-    return combo->lineEdit();
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -317,7 +305,6 @@ void Window::RebuildMenuView() {
       if (!model) {
         return;
       }
-      QLineEdit* edit = EditableField(focusWidget());
       for (QAction* action : menu->actions()) {
         const std::string name = action->data().toString().toStdString();
         auto item = model->Child(name);
@@ -326,13 +313,7 @@ void Window::RebuildMenuView() {
         }
         bool enabled = item->Enabled();
         if (enabled && item->AutoEnabled() && IsEditItemName(name)) {
-          const bool writable = edit != nullptr && !edit->isReadOnly();
-          const bool selection = edit != nullptr && edit->hasSelectedText();
-          if (name == "EditUndo") enabled = writable && edit->isUndoAvailable();
-          else if (name == "EditCut" || name == "EditClear") enabled = writable && selection;
-          else if (name == "EditCopy") enabled = selection;
-          else if (name == "EditPaste") enabled = writable;
-          else if (name == "EditSelectAll") enabled = edit != nullptr && !edit->text().isEmpty();
+          enabled = EditItemApplies(name, this);
         }
         action->setEnabled(enabled);
       }
