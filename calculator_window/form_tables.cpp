@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "solver/design_check.h"
 #include "toolkit/error.h"
 #include "toolkit/property_rows.h"
 

@@ -86,9 +86,9 @@ std::string WindowStream();
 // (HiSideREF(0), LoSideREF(6), KeyNameEF(0), KeyCA(0)).
 std::string ElementClassStream(FormClass cls);
 
-// The default keypad, two columns by three rows at the bottom left: these key
-// canvases start with the key picture, all others with the empty position.
-inline constexpr int64_t kDefaultKeys[] = {40, 41, 48, 49, 56, 57};
+// Whether a key canvas starts with the key picture: one of the default keypad's
+// keys (kDefaultKeys, two columns by three rows at the bottom left). All
+// others start with the empty position.
 bool StartsWithKey(int64_t keyIndex);
 
 // Every hook of the form, in creation order of its control.

@@ -17,7 +17,7 @@ constexpr int64_t kOverlapCost = 10000;
 KeyGrid DefaultKeyGrid() {
   KeyGrid keys{};
   keys.fill(KeyState::Empty);
-  for (int64_t index : {40, 41, 48, 49, 56, 57}) {
+  for (int64_t index : kDefaultKeys) {
     keys[static_cast<size_t>(index)] = KeyState::Key;
   }
   return keys;

@@ -23,7 +23,9 @@ using KeyGrid = std::array<KeyState, 64>;
 
 inline constexpr bool IsPresent(KeyState s) { return s != KeyState::Empty; }
 
-// The grid of a fresh window: columns 0 and 1 of the three bottom rows.
+// The keys of a fresh window: columns 0 and 1 of the three bottom rows.
+inline constexpr int64_t kDefaultKeys[] = {40, 41, 48, 49, 56, 57};
+// The grid of a fresh window: kDefaultKeys present, every other place empty.
 KeyGrid DefaultKeyGrid();
 
 // One present key of the checked block.
