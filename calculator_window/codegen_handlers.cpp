@@ -115,15 +115,11 @@ void TanzoWI::GenCodePB_Action(tk::PushButton& /*sender*/) {
   try {
     // An existing file is replaced whole or not at all.
     tk::WriteTextFileAtomically(*path, text);
+  } catch (const tk::FileNotCreatedError&) {
+    tk::ShowMessage("The text file could not be created.");
   } catch (const tk::IOError& failed) {
-    // The toolkit says which step failed; a file that could not even be
-    // opened gets the program's own message.
-    const std::string what = failed.what();
-    if (what.find("could not be created") != std::string::npos) {
-      tk::ShowMessage("The text file could not be created.");
-    } else {
-      tk::ShowMessage("The text file could not be written. " + what);
-    }
+    // The toolkit's message says which step failed.
+    tk::ShowMessage(std::string("The text file could not be written. ") + failed.what());
   }
 }
 

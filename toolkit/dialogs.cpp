@@ -108,7 +108,7 @@ void WriteTextFileAtomically(const std::filesystem::path& path, std::string_view
   // the target only on commit, so a failure leaves any old file untouched.
   QSaveFile file(PathToQt(path));
   if (!file.open(QIODevice::WriteOnly)) {
-    throw IOError("The file \"" + shownPath + "\" could not be created: " +
+    throw FileNotCreatedError("The file \"" + shownPath + "\" could not be created: " +
                   file.errorString().toStdString());
   }
   qint64 written = 0;

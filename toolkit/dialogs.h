@@ -56,7 +56,8 @@ class ScopedSaveFileDialogHandler {
 // Writes `bytes` unchanged into the file at `path`, replacing an existing file
 // whole or not at all (the text goes to a temporary file that replaces the
 // target only after every byte was written). Raises tk::IOError naming the
-// file when it cannot be created, written or committed.
+// file when it cannot be created (tk::FileNotCreatedError), written or
+// committed.
 void WriteTextFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace tk

@@ -48,6 +48,13 @@ class IOError : public Error {
   using Error::Error;
 };
 
+// The file could not even be opened for writing (a missing folder, no
+// permission, a folder of that name): nothing was written.
+class FileNotCreatedError : public IOError {
+ public:
+  using IOError::IOError;
+};
+
 namespace detail {
 [[noreturn]] void ThrowCastError(const std::type_info& from, const std::type_info& to);
 [[noreturn]] void ThrowNilCast(const std::type_info& to);
