@@ -43,6 +43,20 @@ void RunEditCommand(std::string_view name, QLineEdit* edit) {
   }
 }
 
+// The first item of that name among the children of `item`, then within each
+// child's own items in turn; nullptr when there is none.
+std::shared_ptr<MenuItem> FindBelow(const MenuItem& item, std::string_view name) {
+  if (std::shared_ptr<MenuItem> child = item.Child(name)) {
+    return child;
+  }
+  for (const auto& child : item.Children()) {
+    if (std::shared_ptr<MenuItem> found = FindBelow(*child, name)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 MenuItem::MenuItem(std::string name, std::string text, std::string shortcut)
@@ -68,16 +82,8 @@ std::shared_ptr<MenuItem> MenuItem::Lookup(std::string_view name) const {
   if (name_ == name) {
     return std::const_pointer_cast<MenuItem>(shared_from_this());
   }
-  for (const auto& child : children_) {
-    if (child->Name() == name) {
-      return child;
-    }
-  }
-  for (const auto& child : children_) {
-    try {
-      return child->Lookup(name);
-    } catch (const OutOfBoundsError&) {
-    }
+  if (std::shared_ptr<MenuItem> found = FindBelow(*this, name)) {
+    return found;
   }
   throw OutOfBoundsError("The menu has no item named \"" + std::string(name) + "\"");
 }
