@@ -1,6 +1,7 @@
 #include "toolkit/control.h"
 
 #include "toolkit/boundary.h"
+#include "toolkit/property_rows.h"
 #include "toolkit/text_number.h"
 #include "toolkit/window.h"
 
@@ -129,61 +130,23 @@ class LineWidget : public QWidget {
   Line* line_;
 };
 
-// Property names of each class, in their declared spelling.
-const std::vector<std::string_view> kLabelNames = {
-    "AllowAutoDeactivate", "Bold", "DataField", "DataSource", "Enabled", "FontName", "FontSize",
-    "FontUnit", "Height", "Index", "InitialParent", "Italic", "Left", "LockBottom", "LockLeft",
-    "LockRight", "LockTop", "MultiLine", "Name", "Selectable", "TabIndex", "TabPanelIndex",
-    "TabStop", "Text", "TextAlignment", "TextColor", "Tooltip", "Top", "Transparent", "Underline",
-    "Visible", "Width"};
-const std::vector<std::string_view> kLineNames = {
-    "Index", "InitialParent", "LineColor", "Name", "TabPanelIndex", "Thickness", "Transparent",
-    "Visible", "X1", "X2", "Y1", "Y2", "TabIndex", "TabStop"};
-const std::vector<std::string_view> kTextFieldNames = {
-    "AllowAutoDeactivate", "AllowFocusRing", "AllowSpellChecking", "AllowTabs", "BackgroundColor",
-    "Bold", "DataField", "DataSource", "Enabled", "FontName", "FontSize", "FontUnit", "Format",
-    "HasBorder", "Height", "Hint", "Index", "InitialParent", "Italic", "Left", "LockBottom",
-    "LockLeft", "LockRight", "LockTop", "MaximumCharactersAllowed", "Name", "Password", "ReadOnly",
-    "TabIndex", "TabPanelIndex", "TabStop", "Text", "TextAlignment", "TextColor", "Tooltip", "Top",
-    "Transparent", "Underline", "ValidationMask", "Visible", "Width"};
-const std::vector<std::string_view> kCanvasNames = {
-    "AllowAutoDeactivate", "AllowFocus", "AllowFocusRing", "AllowTabs", "DoubleBuffer", "Enabled",
-    "Height", "Index", "InitialParent", "Left", "LockBottom", "LockLeft", "LockRight", "LockTop",
-    "Name", "TabIndex", "TabPanelIndex", "TabStop", "Tooltip", "Top", "Transparent", "Visible",
-    "Width"};
-const std::vector<std::string_view> kPushButtonNames = {
-    "AllowAutoDeactivate", "Bold", "Cancel", "Caption", "Default", "Enabled", "FontName",
-    "FontSize", "FontUnit", "Height", "Index", "InitialParent", "Italic", "Left", "LockBottom",
-    "LockLeft", "LockRight", "LockTop", "MacButtonStyle", "Name", "TabIndex", "TabPanelIndex",
-    "TabStop", "Tooltip", "Top", "Transparent", "Underline", "Visible", "Width"};
-const std::vector<std::string_view> kPopupMenuNames = {
-    "AllowAutoDeactivate", "Bold", "DataField", "DataSource", "Enabled", "FontName", "FontSize",
-    "FontUnit", "Height", "Index", "InitialParent", "InitialValue", "Italic", "Left", "LockBottom",
-    "LockLeft", "LockRight", "LockTop", "Name", "SelectedRowIndex", "TabIndex", "TabPanelIndex",
-    "TabStop", "Tooltip", "Top", "Transparent", "Underline", "Visible", "Width"};
-const std::vector<std::string_view> kGroupBoxNames = {
-    "AllowAutoDeactivate", "Bold", "Caption", "Enabled", "FontName", "FontSize", "FontUnit",
-    "Height", "Index", "InitialParent", "Italic", "Left", "LockBottom", "LockLeft", "LockRight",
-    "LockTop", "Name", "TabIndex", "TabPanelIndex", "TabStop", "Tooltip", "Top", "Transparent",
-    "Underline", "Visible", "Width"};
-const std::vector<std::string_view> kRadioButtonNames = {
-    "AllowAutoDeactivate", "Bold", "Caption", "Enabled", "FontName", "FontSize", "FontUnit",
-    "Height", "Index", "InitialParent", "Italic", "Left", "LockBottom", "LockLeft", "LockRight",
-    "LockTop", "Name", "TabIndex", "TabPanelIndex", "TabStop", "Tooltip", "Top", "Transparent",
-    "Underline", "Value", "Visible", "Width"};
-const std::vector<std::string_view> kCheckBoxNames = {
-    "AllowAutoDeactivate", "Bold", "Caption", "DataField", "DataSource", "Enabled", "FontName",
-    "FontSize", "FontUnit", "Height", "Index", "InitialParent", "Italic", "Left", "LockBottom",
-    "LockLeft", "LockRight", "LockTop", "Name", "TabIndex", "TabPanelIndex", "TabStop", "Tooltip",
-    "Top", "Transparent", "Underline", "Visible", "VisualState", "Width"};
-// A combo box has no InitialParent in its streams; it is accepted all the same
+// The properties a control of the class answers to: the entries of the
+// class's property stream, spelled as the stream spells them.
+std::vector<std::string_view> StreamNames(std::string_view className) {
+  std::vector<std::string_view> names;
+  for (const PropertyEntry& entry : ControlClassEntries(className)) {
+    names.push_back(entry.name);
+  }
+  return names;
+}
+
+// A combo box's streams carry no InitialParent; it is accepted all the same
 // so that one can be placed in a container from code or from a stream.
-const std::vector<std::string_view> kComboBoxNames = {
-    "AllowAutoComplete", "AllowAutoDeactivate", "AllowFocusRing", "Bold", "DataField",
-    "DataSource", "Enabled", "FontName", "FontSize", "FontUnit", "Height", "Hint", "Index",
-    "InitialParent", "InitialValue", "Italic", "Left", "LockBottom", "LockLeft", "LockRight",
-    "LockTop", "Name", "SelectedRowIndex", "TabIndex", "TabPanelIndex", "TabStop", "Tooltip", "Top",
-    "Transparent", "Underline", "Visible", "Width"};
+std::vector<std::string_view> ComboBoxNames() {
+  std::vector<std::string_view> names = StreamNames("ComboBox");
+  names.push_back("InitialParent");
+  return names;
+}
 
 }  // namespace
 
@@ -631,7 +594,7 @@ std::optional<PropertyValue> Control::CommonProperty(std::string_view name) cons
 
 // --- Label -----------------------------------------------------------------------
 
-Label::Label() : Control("Label", new QLabel, kLabelNames) {
+Label::Label() : Control("Label", new QLabel, StreamNames("Label")) {
   QtLabel()->setTextFormat(Qt::PlainText);
   SetTextAlignment(kAlignDefault);
   SetSelectable(false);
@@ -679,7 +642,7 @@ bool Label::SetOwnProperty(std::string_view name, const PropertyValue& value) {
     SetTextColor(Expect<tk::Color>(name, value));
   } else if (name == "TextAlignment") {
     SetTextAlignment(Expect<int64_t>(name, value));
-  } else if (name == "MultiLine") {
+  } else if (name == "Multiline") {
     SetMultiLine(Expect<bool>(name, value));
   } else if (name == "Selectable") {
     SetSelectable(Expect<bool>(name, value));
@@ -693,14 +656,14 @@ std::optional<PropertyValue> Label::OwnProperty(std::string_view name) const {
   if (name == "Text") return text_;
   if (name == "TextColor") return textColor_;
   if (name == "TextAlignment") return alignment_;
-  if (name == "MultiLine") return multiLine_;
+  if (name == "Multiline") return multiLine_;
   if (name == "Selectable") return selectable_;
   return std::nullopt;
 }
 
 // --- Line --------------------------------------------------------------------------
 
-Line::Line() : Control("Line", new LineWidget(this), kLineNames) {
+Line::Line() : Control("Line", new LineWidget(this), StreamNames("Line")) {
   UpdateGeometry();
 }
 
@@ -782,7 +745,7 @@ std::optional<PropertyValue> Line::OwnProperty(std::string_view name) const {
 
 // --- TextField ---------------------------------------------------------------------
 
-TextField::TextField() : Control("TextField", new QLineEdit, kTextFieldNames) {
+TextField::TextField() : Control("TextField", new QLineEdit, StreamNames("TextField")) {
   QObject::connect(QtLineEdit(), &QLineEdit::textChanged, SignalContext(),
                    [this] { RaiseEvent(Event::TextChange); });
   SetTextAlignment(kAlignDefault);
@@ -918,7 +881,7 @@ std::optional<PropertyValue> TextField::OwnProperty(std::string_view name) const
 
 // --- Canvas --------------------------------------------------------------------------
 
-Canvas::Canvas() : Control("Canvas", new CanvasWidget(this), kCanvasNames) {
+Canvas::Canvas() : Control("Canvas", new CanvasWidget(this), StreamNames("Canvas")) {
   ApplyFocusPolicy();
 }
 
@@ -981,7 +944,7 @@ std::optional<PropertyValue> Canvas::OwnProperty(std::string_view name) const {
 
 // --- PushButton ------------------------------------------------------------------------
 
-PushButton::PushButton() : Control("PushButton", new QPushButton, kPushButtonNames) {
+PushButton::PushButton() : Control("PushButton", new QPushButton, StreamNames("PushButton")) {
   QPushButton* button = QtPushButton();
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked, SignalContext(), [this] { RaiseEvent(Event::Action); });
@@ -1142,14 +1105,14 @@ std::optional<PropertyValue> RowListControl::OwnProperty(std::string_view name) 
   return std::nullopt;
 }
 
-PopupMenu::PopupMenu() : RowListControl("PopupMenu", false, kPopupMenuNames) {}
+PopupMenu::PopupMenu() : RowListControl("PopupMenu", false, StreamNames("PopupMenu")) {}
 
 std::string PopupMenu::SelectedRowText() const {
   const int64_t row = SelectedRowIndex();
   return row < 0 ? std::string() : RowText(row);
 }
 
-ComboBox::ComboBox() : RowListControl("ComboBox", true, kComboBoxNames) {
+ComboBox::ComboBox() : RowListControl("ComboBox", true, ComboBoxNames()) {
   SetAllowAutoComplete(false);
 }
 
@@ -1190,7 +1153,7 @@ std::optional<PropertyValue> ComboBox::OwnProperty(std::string_view name) const 
 
 // --- GroupBox -------------------------------------------------------------------------------
 
-GroupBox::GroupBox() : Control("GroupBox", new QGroupBox, kGroupBoxNames) {}
+GroupBox::GroupBox() : Control("GroupBox", new QGroupBox, StreamNames("GroupBox")) {}
 
 QGroupBox* GroupBox::QtGroupBox() const { return static_cast<QGroupBox*>(Widget()); }
 std::string GroupBox::Caption() const { return FromQt(QtGroupBox()->title()); }
@@ -1211,7 +1174,7 @@ std::optional<PropertyValue> GroupBox::OwnProperty(std::string_view name) const 
 
 // --- RadioButton ------------------------------------------------------------------------------
 
-RadioButton::RadioButton() : Control("RadioButton", new QRadioButton, kRadioButtonNames) {
+RadioButton::RadioButton() : Control("RadioButton", new QRadioButton, StreamNames("RadioButton")) {
   QObject::connect(QtRadioButton(), &QRadioButton::clicked, SignalContext(), [this](bool on) {
     if (on) {
       RaiseEvent(Event::Action);
@@ -1259,7 +1222,7 @@ std::optional<PropertyValue> RadioButton::OwnProperty(std::string_view name) con
 
 // --- CheckBox ---------------------------------------------------------------------------------
 
-CheckBox::CheckBox() : Control("CheckBox", new QCheckBox, kCheckBoxNames) {
+CheckBox::CheckBox() : Control("CheckBox", new QCheckBox, StreamNames("CheckBox")) {
   QObject::connect(QtCheckBox(), &QCheckBox::clicked, SignalContext(), [this] { RaiseEvent(Event::Action); });
 }
 
