@@ -17,6 +17,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(find "$build/fuzz" -maxdepth 1 -type f -executable -name 'fuzz_*' -printf '%f\n' | sort)
 fi
 failed=0
+passed_count=0
+failed_count=0
 for t in "${targets[@]}"; do
   scratch=$(mktemp -d)
   mkdir -p "$root/fuzz/corpus/$t" "$build/crashes/$t"
@@ -25,7 +27,11 @@ for t in "${targets[@]}"; do
       -artifact_prefix="$build/crashes/$t/" "$scratch" "$root/fuzz/corpus/$t" 2>"$build/$t.log"; then
     tail -n 40 "$build/$t.log"
     failed=1
+    failed_count=$((failed_count + 1))
+  else
+    passed_count=$((passed_count + 1))
   fi
   rm -rf "$scratch"
 done
+echo "fuzz: $passed_count passed, $failed_count failed"
 exit $failed

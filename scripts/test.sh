@@ -10,7 +10,9 @@ jobs=$(nproc)
 echo "== build and test"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$jobs"
-ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+ctest --test-dir "$root/build" --output-on-failure -j"$jobs" | tee -a "$log"
 
 echo "== sanitizers (address, undefined behaviour)"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTANZO_SANITIZE=ON \
@@ -19,7 +21,14 @@ cmake --build "$root/build-asan" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'e2e'
+  ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'e2e' | tee -a "$log"
 
 echo "== fuzzing"
-FUZZ_SECONDS=${FUZZ_SECONDS:-10} "$root/scripts/fuzz.sh"
+FUZZ_SECONDS=${FUZZ_SECONDS:-10} "$root/scripts/fuzz.sh" | tee -a "$log"
+
+# One closing line over the three runs (each step above has already passed).
+total=0
+for n in $(grep -oE 'out of [0-9]+$|^fuzz: [0-9]+ passed' "$log" | grep -oE '[0-9]+'); do
+  total=$((total + n))
+done
+echo "all: $total passed, 0 failed"
