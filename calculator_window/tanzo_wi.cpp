@@ -22,22 +22,6 @@ void Notify(std::string_view handler, tk::Control& sender) {
   if (Observer()) Observer()(handler, sender);
 }
 
-tk::Event ToolkitEvent(HookEvent event) {
-  switch (event) {
-    case HookEvent::Open:
-      return tk::Event::Open;
-    case HookEvent::Action:
-      return tk::Event::Action;
-    case HookEvent::Change:
-      return tk::Event::Change;
-    case HookEvent::TextChange:
-      return tk::Event::TextChange;
-    case HookEvent::MouseDown:
-      return tk::Event::MouseDown;
-  }
-  return tk::Event::Open;
-}
-
 // Calls a handler of the window with the sender cast to the handler's class.
 using Binder = void (*)(TanzoWI& window, tk::Control& sender);
 
@@ -147,6 +131,22 @@ std::shared_ptr<T> MenuItemAs(const tk::Window& window, std::string_view name) {
 }
 
 }  // namespace
+
+tk::Event ToolkitEvent(HookEvent event) {
+  switch (event) {
+    case HookEvent::Open:
+      return tk::Event::Open;
+    case HookEvent::Action:
+      return tk::Event::Action;
+    case HookEvent::Change:
+      return tk::Event::Change;
+    case HookEvent::TextChange:
+      return tk::Event::TextChange;
+    case HookEvent::MouseDown:
+      return tk::Event::MouseDown;
+  }
+  return tk::Event::Open;
+}
 
 void SetHookObserver(HookObserver observer) { Observer() = std::move(observer); }
 

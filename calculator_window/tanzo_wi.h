@@ -287,6 +287,10 @@ class TanzoWI : public tk::Window {
 // open. While the window is being built it returns that window.
 TanzoWI& TanzoWIInstance();
 
+// The toolkit event a hook of the form's tables is attached to.
+enum class HookEvent;  // calculator_window/form_tables.h
+tk::Event ToolkitEvent(HookEvent event);
+
 // The element classes of the control arrays: a control constructed with its
 // index, and nothing else of its own.
 class TanzoWI_HiSideREF : public tk::TextField {

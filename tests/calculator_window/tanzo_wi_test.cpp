@@ -338,26 +338,11 @@ TEST(KeyPictures, AMissingPictureIsAClearFailure) {
 
 TEST_F(CalculatorWindowTest, EachControlCarriesExactlyTheHooksOfItsRow) {
   TanzoWI& window = TanzoWIInstance();
-  const auto toolkitEvent = [](HookEvent e) {
-    switch (e) {
-      case HookEvent::Open:
-        return tk::Event::Open;
-      case HookEvent::Action:
-        return tk::Event::Action;
-      case HookEvent::Change:
-        return tk::Event::Change;
-      case HookEvent::TextChange:
-        return tk::Event::TextChange;
-      case HookEvent::MouseDown:
-        return tk::Event::MouseDown;
-    }
-    return tk::Event::Open;
-  };
   int hooks = 0;
   for (const ControlRow& row : FormRows()) {
     std::vector<std::pair<tk::Event, std::string>> expected;
     for (const Hook& hook : row.hooks)
-      expected.emplace_back(toolkitEvent(hook.event), hook.handler);
+      expected.emplace_back(ToolkitEvent(hook.event), hook.handler);
     EXPECT_EQ(Lookup(window, row).AttachedHandlers(), expected)
         << row.name << "(" << row.index << ")";
     hooks += static_cast<int>(expected.size());
