@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/about_tanzo.h"
-#include "codegen/options_window/code_generator_wi.h"
+#include "about_window/about_tanzo.h"
+#include "options_window/code_generator_wi.h"
 #include "toolkit/error.h"
 
 namespace tanzo {

@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "app/app.h"
-#include "app/menu_bar.h"
-#include "app/version_data.h"
+#include "app_model/menu_bar.h"
+#include "app_model/version_data.h"
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
 #include "toolkit/boundary.h"

@@ -3,7 +3,7 @@
 // codegen/, show what it reports, save what it writes.
 #include <algorithm>
 
-#include "app/version_data.h"
+#include "app_model/version_data.h"
 #include "calculator_window/design_fields.h"
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/readout.h"

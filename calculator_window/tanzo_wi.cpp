@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "app/menu_bar.h"
+#include "app_model/menu_bar.h"
 #include "calculator_window/form_tables.h"
 #include "calculator_window/key_pictures.h"
 #include "toolkit/error.h"

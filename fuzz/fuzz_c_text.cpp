@@ -14,7 +14,7 @@
 
 #include "codegen/c_text.h"
 #include "fuzz/fuzz_values.h"
-#include "tests/codegen/codegen_fixtures.h"
+#include "tests/support/codegen_fixtures.h"
 
 using tanzo::fuzz::Fail;
 

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "app/about_tanzo.h"
+#include "about_window/about_tanzo.h"
 #include "app/app.h"
-#include "app/menu_bar.h"
+#include "app_model/menu_bar.h"
 #include "app/start_up.h"
-#include "app/version_data.h"
+#include "app_model/version_data.h"
 #include "calculator_window/tanzo_wi.h"
-#include "codegen/options_window/code_generator_wi.h"
+#include "options_window/code_generator_wi.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/window.h"
 

@@ -1,10 +1,9 @@
-# "Generate Code" and the options window through the real windows, with the
-# save dialog and the message box replaced.
+# "Generate Code" through the real window, with the save dialog and the
+# message box replaced.
 tanzo_add_test(codegen_window_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/codegen_window_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/codegen_window_test_options.cpp
-  LIBS tanzo_calculator_window tanzo_options_window tanzo_codegen Qt6::Test
+  LIBS tanzo_calculator_window tanzo_codegen Qt6::Test
 )
 target_compile_definitions(codegen_window_tests PRIVATE
   TANZO_CODEGEN_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/codegen/golden")

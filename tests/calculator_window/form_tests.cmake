@@ -5,7 +5,7 @@ tanzo_add_test(calculator_window_form_tables_tests
   LIBS tanzo_calculator_window)
 
 tanzo_add_test(calculator_window_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tanzo_wi_test.cpp ${CMAKE_CURRENT_LIST_DIR}/menu_bar_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tanzo_wi_test.cpp
   LIBS tanzo_calculator_window)
 
 # Not a test: writes a picture of the window as it opens (docs/screenshot.png).

@@ -4,7 +4,7 @@
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
 
-#include "tests/common/window_driver.h"
+#include "tests/support/window_driver.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/window.h"
 

@@ -17,7 +17,7 @@
 #include "solver/input_check.h"
 #include "solver/resistor_search.h"
 #include "solver/value_text.h"
-#include "tests/common/window_driver.h"
+#include "tests/support/window_driver.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/text_number.h"
 #include "toolkit/window.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/menu_bar.h"
+#include "app_model/menu_bar.h"
 #include "calculator_window/form_tables.h"
 #include "calculator_window/key_pictures.h"
 #include "toolkit/dialogs.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/codegen/codegen_fixtures.h"
+#include "tests/support/codegen_fixtures.h"
 
 namespace tanzo {
 namespace {

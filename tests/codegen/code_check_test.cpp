@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/c_text.h"
-#include "tests/codegen/codegen_fixtures.h"
+#include "tests/support/codegen_fixtures.h"
 
 namespace tanzo {
 namespace {

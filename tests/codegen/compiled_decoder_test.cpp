@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "codegen/c_text.h"
-#include "tests/codegen/codegen_fixtures.h"
+#include "tests/support/codegen_fixtures.h"
 
 namespace tanzo {
 namespace {

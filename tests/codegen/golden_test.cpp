@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "codegen/c_text.h"
-#include "tests/codegen/codegen_fixtures.h"
-#include "tests/common/test_files.h"
+#include "tests/support/codegen_fixtures.h"
+#include "tests/support/test_files.h"
 
 namespace tanzo {
 namespace {

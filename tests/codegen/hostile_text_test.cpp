@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "codegen/c_text.h"
-#include "tests/codegen/codegen_fixtures.h"
+#include "tests/support/codegen_fixtures.h"
 
 namespace tanzo {
 namespace {

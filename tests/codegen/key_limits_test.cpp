@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "codegen/c_text.h"
-#include "tests/codegen/codegen_fixtures.h"
+#include "tests/support/codegen_fixtures.h"
 
 namespace tanzo {
 namespace {

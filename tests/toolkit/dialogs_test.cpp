@@ -1,5 +1,5 @@
 // Replaceable dialogs, whole-or-nothing text files, and pictures by name.
-#include "tests/common/test_files.h"
+#include "tests/support/test_files.h"
 #include "toolkit/control.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"

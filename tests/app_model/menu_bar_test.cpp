@@ -1,5 +1,5 @@
 // The shared menu bar: built once, three menus with their items in order.
-#include "app/menu_bar.h"
+#include "app_model/menu_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/menu_bar.h"
+#include "app_model/menu_bar.h"
 
 namespace tanzo {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/about_tanzo.h"
+#include "about_window/about_tanzo.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/version_data.h"
+#include "app_model/version_data.h"
 #include "toolkit/error.h"
 #include "toolkit/property_rows.h"
 

@@ -1,4 +1,4 @@
-#include "codegen/options_window/code_generator_wi.h"
+#include "options_window/code_generator_wi.h"
 
 #include <array>
 #include <memory>

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "calculator_window/tanzo_wi.h"
-#include "codegen/options_window/code_generator_wi.h"
-#include "tests/common/test_files.h"
-#include "tests/common/window_driver.h"
+#include "options_window/code_generator_wi.h"
+#include "tests/support/test_files.h"
+#include "tests/support/window_driver.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/window.h"
 
