@@ -4,6 +4,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "calculator_window/key_pictures.h"
+#include "calculator_window/tanzo_wi.h"
 #include "solver/design_check.h"
 #include "toolkit/error.h"
 #include "toolkit/property_rows.h"
@@ -60,18 +62,13 @@ std::vector<PropertyEntry> ClassValues(FormClass cls) {
 // ---------------------------------------------------------------------------
 // Row makers: one call per control keeps each table line short.
 
-struct Box {
-  int64_t left, top, width, height;
-};
-
-std::vector<PropertyEntry> Place(Box b) {
-  return {I("Left", b.left), I("Top", b.top), I("Width", b.width), I("Height", b.height)};
-}
+using Box = tk::FormBox;
+using tk::Placed;
 
 ControlRow MakeLabel(const char* name, Box box, std::string text, int64_t alignment,
                      int64_t tabIndex, std::vector<PropertyEntry> extra = {}) {
   ControlRow row{FormClass::Label, name};
-  row.values = Place(box);
+  row.values = Placed(box);
   row.values.push_back(S("Text", std::move(text)));
   row.values.push_back(I("TextAlignment", alignment));
   row.values.push_back(I("TabIndex", tabIndex));
@@ -95,7 +92,7 @@ ControlRow MakeLine(const char* name, Segment s, int64_t tabIndex,
 ControlRow MakeField(const char* name, Box box, std::string text, int64_t tabIndex,
                      std::vector<PropertyEntry> extra = {}) {
   ControlRow row{FormClass::TextField, name};
-  row.values = Place(box);
+  row.values = Placed(box);
   row.values.push_back(S("Text", std::move(text)));
   row.values.push_back(I("TabIndex", tabIndex));
   row.values.insert(row.values.end(), extra.begin(), extra.end());
@@ -105,14 +102,14 @@ ControlRow MakeField(const char* name, Box box, std::string text, int64_t tabInd
 ControlRow MakeControl(FormClass cls, const char* name, Box box, const char* caption,
                        int64_t tabIndex, std::vector<PropertyEntry> extra = {}) {
   ControlRow row{cls, name};
-  row.values = Place(box);
+  row.values = Placed(box);
   row.values.push_back(S("Caption", caption));
   row.values.push_back(I("TabIndex", tabIndex));
   row.values.insert(row.values.end(), extra.begin(), extra.end());
   return row;
 }
 
-ControlRow WithHooks(ControlRow row, std::vector<Hook> hooks) {
+ControlRow WithHooks(ControlRow row, std::vector<tk::FormHook> hooks) {
   row.hooks = std::move(hooks);
   return row;
 }
@@ -120,14 +117,15 @@ ControlRow WithHooks(ControlRow row, std::vector<Hook> hooks) {
 // The 85 single controls, grouped as the window shows them.
 std::vector<ControlRow> SingleControls() {
   using FC = FormClass;
-  const auto TextChange = [](const char* handler) { return Hook{HookEvent::TextChange, handler}; };
+  using E = tk::Event;
+  const auto TextChange = [](const char* handler) { return tk::FormHook{E::TextChange, handler}; };
   std::vector<ControlRow> rows = {
       // Design inputs and their labels.
       WithHooks(MakeField("ContactREF", {139, 16, 37, 22}, "5", 0,
                           {S("Hint", "Maximum resistance of the key switch.")}),
-                {{HookEvent::Open, "ContactREF_Open"}}),
+                {{E::Open, "ContactREF_Open"}}),
       WithHooks(MakeField("NumColEF", {139, 42, 25, 22}, "2", 1),
-                {TextChange("NumColEF_TextChange"), {HookEvent::Open, "NumColEF_Open"}}),
+                {TextChange("NumColEF_TextChange"), {E::Open, "NumColEF_Open"}}),
       WithHooks(MakeField("NumRowEF", {140, 69, 25, 22}, "3", 2),
                 {TextChange("NumRowEF_TextChange")}),
       WithHooks(MakeField("EVoltageEF", {49, 162, 38, 22}, "3.3", 3),
@@ -146,14 +144,14 @@ std::vector<ControlRow> SingleControls() {
                            {I("Left", 520), I("Top", 18), I("Width", 80), I("Height", 20),
                             S("InitialValue", "E6\r\nE12\r\nE24\r\nE48\r\nE96\r\nE192"),
                             I("SelectedRowIndex", 4), I("TabIndex", 7)}},
-                {{HookEvent::Change, "SeriesPU_Change"}, {HookEvent::Open, "SeriesPU_Open"}}),
+                {{E::Change, "SeriesPU_Change"}, {E::Open, "SeriesPU_Open"}}),
       MakeControl(FC::GroupBox, "OptimizeGB", {466, 94, 281, 60}, "Optimize for:", 132),
       MakeControl(FC::RadioButton, "MinNumValRB", {469, 112, 266, 20}, "Minimum number of values",
                   0, {S("InitialParent", "OptimizeGB"), B("Value", true)}),
       WithHooks(MakeControl(FC::RadioButton, "MaxDistRB", {469, 131, 283, 20},
                             "Enhanced distinction between keys", 1,
                             {S("InitialParent", "OptimizeGB"), B("Value", false)}),
-                {{HookEvent::Action, "MaxDistRB_Action"}}),
+                {{E::Action, "MaxDistRB_Action"}}),
       MakeLabel("ContactResistance", {6, 17, 130, 20}, "Contact resistance", kRight, 999),
       MakeLabel("Ohm1", {179, 18, 19, 20}, "\u03A9", kLeft, 1000),
       MakeLabel("StaticText7", {59, 43, 77, 20}, "Columns:", kRight, 53),
@@ -176,17 +174,17 @@ std::vector<ControlRow> SingleControls() {
       // Buttons, the key readout and the warning line.
       WithHooks(MakeControl(FC::PushButton, "CheckPB", {38, 98, 80, 20}, "Check", 133,
                             {B("Default", true)}),
-                {{HookEvent::Action, "CheckPB_Action"}}),
+                {{E::Action, "CheckPB_Action"}}),
       WithHooks(
           MakeControl(FC::PushButton, "PushButton1", {140, 98, 179, 20}, "Find Resistor Values", 12,
                       {B("Enabled", false),
                        S("Tooltip",
                          "You must fill in Rows, Columns, and A/D specifications to find resistor "
                          "values")}),
-          {{HookEvent::Action, "PushButton1_Action"}}),
+          {{E::Action, "PushButton1_Action"}}),
       WithHooks(MakeControl(FC::PushButton, "GenCodePB", {341, 98, 114, 20}, "Generate Code", 997,
                             {B("Enabled", false)}),
-                {{HookEvent::Action, "GenCodePB_Action"}}),
+                {{E::Action, "GenCodePB_Action"}}),
       MakeField("ADOutputVoltageEF", {107, 130, 73, 22}, "", 990,
                 {B("ReadOnly", true), B("HasBorder", false)}),
       MakeField("ADCntMinEF", {272, 130, 58, 22}, "", 991,
@@ -199,7 +197,7 @@ std::vector<ControlRow> SingleControls() {
            S("Tooltip", "This shows the worst case difference between the last two key presses.")}),
       WithHooks(MakeControl(FC::CheckBox, "ADHexCB", {412, 131, 50, 20}, "Hex", 135,
                             {I("VisualState", 0)}),
-                {{HookEvent::Action, "ADHexCB_Action"}}),
+                {{E::Action, "ADHexCB_Action"}}),
       MakeLabel("StaticText14", {0, 131, 105, 20}, "Voltage to A/D:", kRight, 123),
       MakeLabel("StaticText15", {186, 131, 83, 20}, "A/D counts:", kRight, 124),
       MakeLabel("StaticText22", {327, 131, 27, 20}, "to", kCenter, 134),
@@ -291,7 +289,7 @@ ControlRow HiSideRow(int64_t c) {
   ControlRow row{FormClass::HiSideREF, "HiSideREF", c};
   const int64_t left = c == 0 ? 111 : 131 + kColumnPitch * c;
   row.values = {I("Left", left), I("Top", 162), I("TabIndex", 29 + 2 * c)};
-  row.hooks = {{HookEvent::Open, "HiSideREF_Open"}};
+  row.hooks = {{tk::Event::Open, "HiSideREF_Open"}};
   return row;
 }
 
@@ -306,7 +304,7 @@ ControlRow KeyCanvasRow(int64_t i) {
   ControlRow row{FormClass::KeyCA, "KeyCA", i};
   row.values = {I("Left", kGridLeft + kColumnPitch * c), I("Top", kGridTop + kRowPitch * g),
                 I("TabIndex", kKeyCanvasTab[g][c])};
-  row.hooks = {{HookEvent::MouseDown, "KeyCA_MouseDown"}};
+  row.hooks = {{tk::Event::MouseDown, "KeyCA_MouseDown"}};
   return row;
 }
 
@@ -318,6 +316,13 @@ ControlRow KeyNameRow(int64_t i) {
   // The two name fields of column 7 in grid rows 4 and 6 are wider.
   if (i == 39 || i == 55) row.values.push_back(I("Width", 55));
   return row;
+}
+
+// A key canvas shows its starting picture before its stream is applied.
+std::unique_ptr<tk::Control> MakeKeyCanvas(int64_t index) {
+  auto canvas = std::make_unique<TanzoWI_KeyCA>(index);
+  canvas->SetBackdrop(StartsWithKey(index) ? KeySwitch() : qqqqq());
+  return canvas;
 }
 
 std::vector<ControlRow> BuildFormRows() {
@@ -375,48 +380,29 @@ std::string ControlStream(const ControlRow& row) {
   return tk::EncodeProperties(entries);
 }
 
-std::string_view ClassName(FormClass cls) {
-  switch (cls) {
-    case FormClass::Label:
-      return "Label";
-    case FormClass::Line:
-      return "Line";
-    case FormClass::TextField:
-      return "TextField";
-    case FormClass::PushButton:
-      return "PushButton";
-    case FormClass::PopupMenu:
-      return "PopupMenu";
-    case FormClass::GroupBox:
-      return "GroupBox";
-    case FormClass::RadioButton:
-      return "RadioButton";
-    case FormClass::CheckBox:
-      return "CheckBox";
-    case FormClass::HiSideREF:
-      return "TanzoWI.HiSideREF";
-    case FormClass::LoSideREF:
-      return "TanzoWI.LoSideREF";
-    case FormClass::KeyNameEF:
-      return "TanzoWI.KeyNameEF";
-    case FormClass::KeyCA:
-      return "TanzoWI.KeyCA";
-  }
-  return "";
+const tk::ControlClass& ControlClassOf(FormClass cls) {
+  // In the order of FormClass.
+  static constexpr tk::ControlClass classes[] = {
+      tk::kLabelClass,
+      tk::kLineClass,
+      tk::kTextFieldClass,
+      tk::kPushButtonClass,
+      tk::kPopupMenuClass,
+      tk::kGroupBoxClass,
+      tk::kRadioButtonClass,
+      tk::kCheckBoxClass,
+      {TanzoWI_HiSideREF::kClassName, "TextField", &tk::MakeElementControl<TanzoWI_HiSideREF>},
+      {TanzoWI_LoSideREF::kClassName, "TextField", &tk::MakeElementControl<TanzoWI_LoSideREF>},
+      {TanzoWI_KeyNameEF::kClassName, "TextField", &tk::MakeElementControl<TanzoWI_KeyNameEF>},
+      {TanzoWI_KeyCA::kClassName, "Canvas", &MakeKeyCanvas},
+  };
+  static_assert(std::size(classes) == static_cast<size_t>(FormClass::KeyCA) + 1);
+  return classes[static_cast<size_t>(cls)];
 }
 
-std::string_view BaseClassName(FormClass cls) {
-  switch (cls) {
-    case FormClass::HiSideREF:
-    case FormClass::LoSideREF:
-    case FormClass::KeyNameEF:
-      return "TextField";
-    case FormClass::KeyCA:
-      return "Canvas";
-    default:
-      return ClassName(cls);
-  }
-}
+std::string_view ClassName(FormClass cls) { return ControlClassOf(cls).name; }
+
+std::string_view BaseClassName(FormClass cls) { return ControlClassOf(cls).streamClass; }
 
 bool IsArrayElement(FormClass cls) {
   return cls == FormClass::HiSideREF || cls == FormClass::LoSideREF ||
@@ -438,15 +424,7 @@ std::span<const ControlRow> CreationGroup(int group) {
 }
 
 std::vector<tk::PropertyEntry> ExpandRow(const ControlRow& row) {
-  std::vector<PropertyEntry> values = ClassValues(row.cls);
-  values.push_back(S("Name", row.name));
-  values.push_back(I("Index", row.index));
-  values.insert(values.end(), row.values.begin(), row.values.end());
-  std::vector<PropertyEntry> entries = tk::ControlEntries(BaseClassName(row.cls), values);
-  if (row.withoutInitialParent) {
-    std::erase_if(entries, [](const PropertyEntry& e) { return e.name == "InitialParent"; });
-  }
-  return entries;
+  return tk::FormRowEntries(row, ClassValues(row.cls));
 }
 
 std::vector<tk::PropertyEntry> WindowEntries() {
@@ -458,20 +436,26 @@ std::string WindowStream() {
   return tk::EncodeProperties(entries);
 }
 
-std::string ElementClassStream(FormClass cls) {
-  switch (cls) {
-    case FormClass::HiSideREF:
-      return ControlStream(HiSideRow(0));
-    case FormClass::LoSideREF:
-      return ControlStream(LoSideRow(6));
-    case FormClass::KeyNameEF:
-      return ControlStream(KeyNameRow(0));
-    case FormClass::KeyCA:
-      return ControlStream(KeyCanvasRow(0));
-    default:
-      throw tk::Error(std::string(ClassName(cls)) + " is no element class");
-  }
+ControlRow ElementClassRow(FormClass cls) {
+  ControlRow row = [cls] {
+    switch (cls) {
+      case FormClass::HiSideREF:
+        return HiSideRow(0);
+      case FormClass::LoSideREF:
+        return LoSideRow(6);
+      case FormClass::KeyNameEF:
+        return KeyNameRow(0);
+      case FormClass::KeyCA:
+        return KeyCanvasRow(0);
+      default:
+        throw tk::Error(std::string(ClassName(cls)) + " is no element class");
+    }
+  }();
+  row.stream = ControlStream(row);
+  return row;
 }
+
+std::string ElementClassStream(FormClass cls) { return ElementClassRow(cls).stream; }
 
 bool StartsWithKey(int64_t keyIndex) {
   return std::find(std::begin(kDefaultKeys), std::end(kDefaultKeys), keyIndex) !=
@@ -481,7 +465,7 @@ bool StartsWithKey(int64_t keyIndex) {
 std::vector<FormHook> FormHooks() {
   std::vector<FormHook> hooks;
   for (const ControlRow& row : FormRows()) {
-    for (const Hook& hook : row.hooks)
+    for (const tk::FormHook& hook : row.hooks)
       hooks.push_back({row.name, row.index, hook.event, hook.handler});
   }
   return hooks;

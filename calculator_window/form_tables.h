@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/form.h"
 #include "toolkit/property_stream.h"
 
 namespace tanzo {
@@ -32,6 +33,8 @@ enum class FormClass {
   KeyCA,
 };
 
+// How the controls of a class are made and which stream they carry.
+const tk::ControlClass& ControlClassOf(FormClass cls);
 // "Label", "TextField", ..., "TanzoWI.HiSideREF", "TanzoWI.KeyCA".
 std::string_view ClassName(FormClass cls);
 // The toolkit class a control of `cls` is: the element classes answer with
@@ -39,28 +42,9 @@ std::string_view ClassName(FormClass cls);
 std::string_view BaseClassName(FormClass cls);
 bool IsArrayElement(FormClass cls);
 
-// The events the form hooks, named as the handlers see them.
-enum class HookEvent { Open, Action, Change, TextChange, MouseDown };
-
-struct Hook {
-  HookEvent event;
-  std::string handler;  // the window's handler, "NumColEF_TextChange"
-};
-
-struct ControlRow {
-  FormClass cls;
-  std::string name;
-  int64_t index = tk::kNoIndex;  // the element's index; kNoIndex for a single control
-  // Entries that differ from the class defaults, in any order; Name and Index
-  // come from the fields above.
-  std::vector<tk::PropertyEntry> values = {};
-  // ContactREF's stream alone carries no InitialParent entry.
-  bool withoutInitialParent = false;
-  // In the order they are attached.
-  std::vector<Hook> hooks = {};
-  // The encoded property stream (filled in by FormRows).
-  std::string stream = {};
-};
+// One control of the form. ContactREF's stream alone carries no InitialParent
+// entry; the stream is filled in by FormRows.
+using ControlRow = tk::FormRow<FormClass>;
 
 inline constexpr int kControlCount = 228;
 inline constexpr int kControlsPerGroup = 30;
@@ -72,8 +56,10 @@ const std::vector<ControlRow>& FormRows();
 std::span<const ControlRow> CreationGroup(int group);
 
 // The entries of a control's stream, in the stream order of its class:
-// alphabetical, but a Line ends with TabIndex and TabStop. Throws tk::Error
-// when the row names a property its class's stream does not carry.
+// alphabetical, but a Line ends with TabIndex and TabStop; what the form
+// gives every control of the row's class comes before the row's own values.
+// Throws tk::Error when the row names a property its class's stream does not
+// carry.
 std::vector<tk::PropertyEntry> ExpandRow(const ControlRow& row);
 std::string ControlStream(const ControlRow& row);
 
@@ -81,9 +67,10 @@ std::string ControlStream(const ControlRow& row);
 std::vector<tk::PropertyEntry> WindowEntries();
 std::string WindowStream();
 
-// The default stream of an element class, the one its parameterless
-// constructor applies: the stream of the array's first created element
-// (HiSideREF(0), LoSideREF(6), KeyNameEF(0), KeyCA(0)).
+// The design of an element class, the one its parameterless constructor
+// applies: the row of the array's first created element (HiSideREF(0),
+// LoSideREF(6), KeyNameEF(0), KeyCA(0)), with its stream and hooks.
+ControlRow ElementClassRow(FormClass cls);
 std::string ElementClassStream(FormClass cls);
 
 // Whether a key canvas starts with the key picture: one of the default keypad's
@@ -95,7 +82,7 @@ bool StartsWithKey(int64_t keyIndex);
 struct FormHook {
   std::string control;
   int64_t index;
-  HookEvent event;
+  tk::Event event;
   std::string handler;
 };
 std::vector<FormHook> FormHooks();

@@ -1,7 +1,6 @@
 #include "calculator_window/tanzo_wi.h"
 
-#include <algorithm>
-#include <map>
+#include <memory>
 #include <string>
 
 #include "app_model/menu_bar.h"
@@ -13,116 +12,41 @@
 namespace tanzo {
 namespace {
 
-HookObserver& Observer() {
-  static HookObserver observer;
-  return observer;
-}
+// The window's handlers by the names the form hooks them under.
+constexpr tk::FormHandler<TanzoWI> kHandlers[] = {
+    tk::Handler<&TanzoWI::HiSideREF_Open>("HiSideREF_Open"),
+    tk::Handler<&TanzoWI::KeyCA_MouseDown>("KeyCA_MouseDown"),
+    tk::Handler<&TanzoWI::ADResEF_TextChange>("ADResEF_TextChange"),
+    tk::Handler<&TanzoWI::ADAccEF_TextChange>("ADAccEF_TextChange"),
+    tk::Handler<&TanzoWI::ADMaxImpEF_TextChange>("ADMaxImpEF_TextChange"),
+    tk::Handler<&TanzoWI::NumColEF_TextChange>("NumColEF_TextChange"),
+    tk::Handler<&TanzoWI::NumColEF_Open>("NumColEF_Open"),
+    tk::Handler<&TanzoWI::NumRowEF_TextChange>("NumRowEF_TextChange"),
+    tk::Handler<&TanzoWI::EVoltageEF_TextChange>("EVoltageEF_TextChange"),
+    tk::Handler<&TanzoWI::PushButton1_Action>("PushButton1_Action"),
+    tk::Handler<&TanzoWI::SeriesPU_Change>("SeriesPU_Change"),
+    tk::Handler<&TanzoWI::SeriesPU_Open>("SeriesPU_Open"),
+    tk::Handler<&TanzoWI::MaxDistRB_Action>("MaxDistRB_Action"),
+    tk::Handler<&TanzoWI::CheckPB_Action>("CheckPB_Action"),
+    tk::Handler<&TanzoWI::ADHexCB_Action>("ADHexCB_Action"),
+    tk::Handler<&TanzoWI::GenCodePB_Action>("GenCodePB_Action"),
+    tk::Handler<&TanzoWI::ContactREF_Open>("ContactREF_Open"),
+};
 
-void Notify(std::string_view handler, tk::Control& sender) {
-  if (Observer()) Observer()(handler, sender);
-}
+constexpr std::string_view kHandledEvents[] = {"Layout", "CreateControls", "Open"};
 
-// Calls a handler of the window with the sender cast to the handler's class.
-using Binder = void (*)(TanzoWI& window, tk::Control& sender);
-
-template <class Sender, void (TanzoWI::*Method)(Sender&)>
-void Call(TanzoWI& window, tk::Control& sender) {
-  (window.*Method)(tk::CheckCast<Sender>(sender));
-}
-
-// The window's handlers by the names the form hooks them under (MouseDown,
-// with its own shape, is bound apart).
-const std::map<std::string, Binder, std::less<>>& Handlers() {
-  static const std::map<std::string, Binder, std::less<>> handlers = {
-      {"HiSideREF_Open", &Call<tk::TextField, &TanzoWI::HiSideREF_Open>},
-      {"ADResEF_TextChange", &Call<tk::TextField, &TanzoWI::ADResEF_TextChange>},
-      {"ADAccEF_TextChange", &Call<tk::TextField, &TanzoWI::ADAccEF_TextChange>},
-      {"ADMaxImpEF_TextChange", &Call<tk::TextField, &TanzoWI::ADMaxImpEF_TextChange>},
-      {"NumColEF_TextChange", &Call<tk::TextField, &TanzoWI::NumColEF_TextChange>},
-      {"NumColEF_Open", &Call<tk::TextField, &TanzoWI::NumColEF_Open>},
-      {"NumRowEF_TextChange", &Call<tk::TextField, &TanzoWI::NumRowEF_TextChange>},
-      {"EVoltageEF_TextChange", &Call<tk::TextField, &TanzoWI::EVoltageEF_TextChange>},
-      {"PushButton1_Action", &Call<tk::PushButton, &TanzoWI::PushButton1_Action>},
-      {"SeriesPU_Change", &Call<tk::PopupMenu, &TanzoWI::SeriesPU_Change>},
-      {"SeriesPU_Open", &Call<tk::PopupMenu, &TanzoWI::SeriesPU_Open>},
-      {"MaxDistRB_Action", &Call<tk::RadioButton, &TanzoWI::MaxDistRB_Action>},
-      {"CheckPB_Action", &Call<tk::PushButton, &TanzoWI::CheckPB_Action>},
-      {"ADHexCB_Action", &Call<tk::CheckBox, &TanzoWI::ADHexCB_Action>},
-      {"GenCodePB_Action", &Call<tk::PushButton, &TanzoWI::GenCodePB_Action>},
-      {"ContactREF_Open", &Call<tk::TextField, &TanzoWI::ContactREF_Open>},
-  };
-  return handlers;
-}
-
-// Binds a control's event to the window's handler. The window owns the
-// control, so the handler never outlives the window it calls.
-void AttachHook(TanzoWI& window, tk::Control& control, const Hook& hook) {
-  if (hook.event == HookEvent::MouseDown) {
-    if (hook.handler != "KeyCA_MouseDown") {
-      throw tk::Error("the window has no MouseDown handler " + hook.handler);
-    }
-    tk::CheckCast<tk::Canvas>(control).AddMouseDownHandler(
-        hook.handler, [&window](tk::Canvas& sender, int64_t x, int64_t y) {
-          Notify("KeyCA_MouseDown", sender);
-          return window.KeyCA_MouseDown(sender, x, y);
-        });
-    return;
+// An element built on its own: the design of its array's first created
+// element, registered under the array's name with Index 0.
+template <class Element>
+Element& ConstructElement(tk::Window& window, FormClass cls) {
+  const ControlRow row = ElementClassRow(cls);
+  std::unique_ptr<tk::Control> element = ControlClassOf(cls).make(0);
+  tk::ApplyPropertyStream(*element, row.stream);
+  for (const tk::FormHook& hook : row.hooks) {
+    tk::AttachFormHook<TanzoWI>(tk::CheckCast<TanzoWI>(window), *element, hook, kHandlers);
   }
-  const auto found = Handlers().find(hook.handler);
-  if (found == Handlers().end()) throw tk::Error("the window has no handler " + hook.handler);
-  const Binder binder = found->second;
-  control.AddHandler(ToolkitEvent(hook.event), hook.handler,
-                     [&window, binder, name = hook.handler](tk::Control& sender) {
-                       Notify(name, sender);
-                       binder(window, sender);
-                     });
-}
-
-std::unique_ptr<tk::Control> NewControl(FormClass cls, int64_t index) {
-  switch (cls) {
-    case FormClass::Label:
-      return std::make_unique<tk::Label>();
-    case FormClass::Line:
-      return std::make_unique<tk::Line>();
-    case FormClass::TextField:
-      return std::make_unique<tk::TextField>();
-    case FormClass::PushButton:
-      return std::make_unique<tk::PushButton>();
-    case FormClass::PopupMenu:
-      return std::make_unique<tk::PopupMenu>();
-    case FormClass::GroupBox:
-      return std::make_unique<tk::GroupBox>();
-    case FormClass::RadioButton:
-      return std::make_unique<tk::RadioButton>();
-    case FormClass::CheckBox:
-      return std::make_unique<tk::CheckBox>();
-    case FormClass::HiSideREF:
-      return std::make_unique<TanzoWI_HiSideREF>(index);
-    case FormClass::LoSideREF:
-      return std::make_unique<TanzoWI_LoSideREF>(index);
-    case FormClass::KeyNameEF:
-      return std::make_unique<TanzoWI_KeyNameEF>(index);
-    case FormClass::KeyCA:
-      return std::make_unique<TanzoWI_KeyCA>(index);
-  }
-  throw tk::Error("unknown control class");
-}
-
-// One control of the form: registered under its name, its key picture (key
-// canvases), its property stream, then its hooks, so that no handler sees the
-// initial values being set.
-void CreateControl(TanzoWI& window, const ControlRow& row) {
-  window.AddControl(row.name, NewControl(row.cls, row.index));
-  const auto lookup = [&]() -> tk::Control& {
-    return row.index == tk::kNoIndex ? window.ControlByName(row.name)
-                                     : window.ControlByNameIndex(row.name, row.index);
-  };
-  if (row.cls == FormClass::KeyCA) {
-    tk::CheckCast<tk::Canvas>(lookup()).SetBackdrop(StartsWithKey(row.index) ? KeySwitch()
-                                                                             : qqqqq());
-  }
-  tk::ApplyPropertyStream(lookup(), row.stream);
-  for (const Hook& hook : row.hooks) AttachHook(window, lookup(), hook);
+  element->SetIndex(0);
+  return static_cast<Element&>(window.AddControl(row.name, std::move(element)));
 }
 
 template <class T>
@@ -131,24 +55,6 @@ std::shared_ptr<T> MenuItemAs(const tk::Window& window, std::string_view name) {
 }
 
 }  // namespace
-
-tk::Event ToolkitEvent(HookEvent event) {
-  switch (event) {
-    case HookEvent::Open:
-      return tk::Event::Open;
-    case HookEvent::Action:
-      return tk::Event::Action;
-    case HookEvent::Change:
-      return tk::Event::Change;
-    case HookEvent::TextChange:
-      return tk::Event::TextChange;
-    case HookEvent::MouseDown:
-      return tk::Event::MouseDown;
-  }
-  return tk::Event::Open;
-}
-
-void SetHookObserver(HookObserver observer) { Observer() = std::move(observer); }
 
 TanzoWI::TanzoWI() = default;
 TanzoWI::~TanzoWI() = default;
@@ -172,7 +78,7 @@ void TanzoWI::CreateControls() {
 }
 
 void TanzoWI::CreateGroup(int group) {
-  for (const ControlRow& row : CreationGroup(group)) CreateControl(*this, row);
+  tk::CreateFormControls<TanzoWI, FormClass>(*this, CreationGroup(group), kHandlers);
 }
 
 void TanzoWI::CreateControls0() { CreateGroup(0); }
@@ -185,9 +91,7 @@ void TanzoWI::CreateControls6() { CreateGroup(6); }
 void TanzoWI::CreateControls7() { CreateGroup(7); }
 
 bool TanzoWI::IsEventImplemented(std::string_view eventName) const {
-  return tk::EqualsIgnoringCase(eventName, "Layout") ||
-         tk::EqualsIgnoringCase(eventName, "CreateControls") ||
-         tk::EqualsIgnoringCase(eventName, "Open");
+  return tk::IsEventIn(kHandledEvents, eventName);
 }
 
 // --- control accessors -------------------------------------------------------
@@ -343,34 +247,19 @@ TanzoWI_KeyNameEF::TanzoWI_KeyNameEF(int64_t index) { SetIndex(index); }
 TanzoWI_KeyCA::TanzoWI_KeyCA(int64_t index) { SetIndex(index); }
 
 TanzoWI_HiSideREF& TanzoWI_HiSideREF::ConstructDefault(tk::Window& window) {
-  auto element = std::make_unique<TanzoWI_HiSideREF>(0);
-  tk::ApplyPropertyStream(*element, ElementClassStream(FormClass::HiSideREF));
-  AttachHook(tk::CheckCast<TanzoWI>(window), *element, {HookEvent::Open, "HiSideREF_Open"});
-  element->SetIndex(0);
-  return static_cast<TanzoWI_HiSideREF&>(window.AddControl("HiSideREF", std::move(element)));
+  return ConstructElement<TanzoWI_HiSideREF>(window, FormClass::HiSideREF);
 }
 
 TanzoWI_LoSideREF& TanzoWI_LoSideREF::ConstructDefault(tk::Window& window) {
-  auto element = std::make_unique<TanzoWI_LoSideREF>(0);
-  tk::ApplyPropertyStream(*element, ElementClassStream(FormClass::LoSideREF));
-  element->SetIndex(0);
-  return static_cast<TanzoWI_LoSideREF&>(window.AddControl("LoSideREF", std::move(element)));
+  return ConstructElement<TanzoWI_LoSideREF>(window, FormClass::LoSideREF);
 }
 
 TanzoWI_KeyNameEF& TanzoWI_KeyNameEF::ConstructDefault(tk::Window& window) {
-  auto element = std::make_unique<TanzoWI_KeyNameEF>(0);
-  tk::ApplyPropertyStream(*element, ElementClassStream(FormClass::KeyNameEF));
-  element->SetIndex(0);
-  return static_cast<TanzoWI_KeyNameEF&>(window.AddControl("KeyNameEF", std::move(element)));
+  return ConstructElement<TanzoWI_KeyNameEF>(window, FormClass::KeyNameEF);
 }
 
 TanzoWI_KeyCA& TanzoWI_KeyCA::ConstructDefault(tk::Window& window) {
-  auto element = std::make_unique<TanzoWI_KeyCA>(0);
-  element->SetBackdrop(qqqqq());
-  tk::ApplyPropertyStream(*element, ElementClassStream(FormClass::KeyCA));
-  AttachHook(tk::CheckCast<TanzoWI>(window), *element, {HookEvent::MouseDown, "KeyCA_MouseDown"});
-  element->SetIndex(0);
-  return static_cast<TanzoWI_KeyCA&>(window.AddControl("KeyCA", std::move(element)));
+  return ConstructElement<TanzoWI_KeyCA>(window, FormClass::KeyCA);
 }
 
 }  // namespace tanzo

@@ -287,16 +287,13 @@ class TanzoWI : public tk::Window {
 // open. While the window is being built it returns that window.
 TanzoWI& TanzoWIInstance();
 
-// The toolkit event a hook of the form's tables is attached to.
-enum class HookEvent;  // calculator_window/form_tables.h
-tk::Event ToolkitEvent(HookEvent event);
-
 // The element classes of the control arrays: a control constructed with its
 // index, and nothing else of its own.
 class TanzoWI_HiSideREF : public tk::TextField {
  public:
   explicit TanzoWI_HiSideREF(int64_t index);
-  std::string ClassName() const override { return "TanzoWI.HiSideREF"; }
+  static constexpr std::string_view kClassName = "TanzoWI.HiSideREF";
+  std::string ClassName() const override { return std::string(kClassName); }
   // Builds a complete element on its own: the class's default stream, the
   // Open hook to the window's HiSideREF_Open, Index 0, added to `window`
   // under "HiSideREF". The window must be a TanzoWI.
@@ -306,7 +303,8 @@ class TanzoWI_HiSideREF : public tk::TextField {
 class TanzoWI_LoSideREF : public tk::TextField {
  public:
   explicit TanzoWI_LoSideREF(int64_t index);
-  std::string ClassName() const override { return "TanzoWI.LoSideREF"; }
+  static constexpr std::string_view kClassName = "TanzoWI.LoSideREF";
+  std::string ClassName() const override { return std::string(kClassName); }
   // The class's default stream, Index 0, added under "LoSideREF".
   static TanzoWI_LoSideREF& ConstructDefault(tk::Window& window);
 };
@@ -314,7 +312,8 @@ class TanzoWI_LoSideREF : public tk::TextField {
 class TanzoWI_KeyNameEF : public tk::TextField {
  public:
   explicit TanzoWI_KeyNameEF(int64_t index);
-  std::string ClassName() const override { return "TanzoWI.KeyNameEF"; }
+  static constexpr std::string_view kClassName = "TanzoWI.KeyNameEF";
+  std::string ClassName() const override { return std::string(kClassName); }
   // The class's default stream, Index 0, added under "KeyNameEF".
   static TanzoWI_KeyNameEF& ConstructDefault(tk::Window& window);
 };
@@ -322,16 +321,12 @@ class TanzoWI_KeyNameEF : public tk::TextField {
 class TanzoWI_KeyCA : public tk::Canvas {
  public:
   explicit TanzoWI_KeyCA(int64_t index);
-  std::string ClassName() const override { return "TanzoWI.KeyCA"; }
+  static constexpr std::string_view kClassName = "TanzoWI.KeyCA";
+  std::string ClassName() const override { return std::string(kClassName); }
   // Shows the empty key position, then the class's default stream, the
   // MouseDown hook to the window's KeyCA_MouseDown, Index 0, added under
   // "KeyCA". The window must be a TanzoWI.
   static TanzoWI_KeyCA& ConstructDefault(tk::Window& window);
 };
-
-// Test seam: when set, called with the handler's name and the sender each
-// time a hooked control event reaches the window, before the handler runs.
-using HookObserver = std::function<void(std::string_view handler, tk::Control& sender)>;
-void SetHookObserver(HookObserver observer);
 
 }  // namespace tanzo

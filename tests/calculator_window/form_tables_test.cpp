@@ -471,16 +471,16 @@ TEST(FormHooks, EightySevenHooksOnEightyFiveControls) {
   const std::vector<FormHook> hooks = FormHooks();
   ASSERT_EQ(hooks.size(), 87u);
   std::set<std::pair<std::string, int64_t>> controls;
-  std::map<std::string, std::vector<std::pair<HookEvent, std::string>>> singles;
+  std::map<std::string, std::vector<std::pair<tk::Event, std::string>>> singles;
   int keyCanvasHooks = 0, resistorHooks = 0;
   for (const FormHook& h : hooks) {
     controls.insert({h.control, h.index});
     if (h.control == "KeyCA") {
-      EXPECT_EQ(h.event, HookEvent::MouseDown);
+      EXPECT_EQ(h.event, tk::Event::MouseDown);
       EXPECT_EQ(h.handler, "KeyCA_MouseDown");
       ++keyCanvasHooks;
     } else if (h.control == "HiSideREF") {
-      EXPECT_EQ(h.event, HookEvent::Open);
+      EXPECT_EQ(h.event, tk::Event::Open);
       EXPECT_EQ(h.handler, "HiSideREF_Open");
       ++resistorHooks;
     } else {
@@ -491,8 +491,8 @@ TEST(FormHooks, EightySevenHooksOnEightyFiveControls) {
   EXPECT_EQ(controls.size(), 85u);
   EXPECT_EQ(keyCanvasHooks, 64);
   EXPECT_EQ(resistorHooks, 8);
-  using E = HookEvent;
-  const std::map<std::string, std::vector<std::pair<HookEvent, std::string>>> expected = {
+  using E = tk::Event;
+  const std::map<std::string, std::vector<std::pair<tk::Event, std::string>>> expected = {
       {"ADResEF", {{E::TextChange, "ADResEF_TextChange"}}},
       {"ADAccEF", {{E::TextChange, "ADAccEF_TextChange"}}},
       {"ADMaxImpEF", {{E::TextChange, "ADMaxImpEF_TextChange"}}},

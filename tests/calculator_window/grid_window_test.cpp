@@ -6,6 +6,7 @@
 
 #include "tests/support/window_driver.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/form.h"
 #include "toolkit/window.h"
 
 #include <QCheckBox>
@@ -390,11 +391,11 @@ TEST_F(GridWindowTest, ADoubleClickIsTwoPresses) {
     ASSERT_NE(window, nullptr);
     const QPoint at = canvas->mapTo(canvas->window(), canvas->rect().center());
     int presses = 0;
-    SetHookObserver([&](std::string_view handler, tk::Control&) {
+    tk::SetFormHookObserver([&](std::string_view handler, tk::Control&) {
       if (handler == "KeyCA_MouseDown") ++presses;
     });
     QTest::mouseDClick(window, c.button, {}, at);
-    SetHookObserver(nullptr);
+    tk::SetFormHookObserver(nullptr);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(Keys().count(c.position) == 1, c.keyAfter);
   }

@@ -28,6 +28,7 @@
 #include "calculator_window/key_pictures.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
+#include "toolkit/form.h"
 
 namespace tanzo {
 namespace {
@@ -41,11 +42,11 @@ class Recorder {
     friend bool operator==(const Call&, const Call&) = default;
   };
   Recorder() {
-    SetHookObserver([this](std::string_view handler, tk::Control& sender) {
+    tk::SetFormHookObserver([this](std::string_view handler, tk::Control& sender) {
       calls.push_back({std::string(handler), &sender});
     });
   }
-  ~Recorder() { SetHookObserver(nullptr); }
+  ~Recorder() { tk::SetFormHookObserver(nullptr); }
   std::vector<Call> calls;
 };
 
@@ -60,10 +61,10 @@ class CalculatorWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tk::CloseAllWindowsNow();
-    SetHookObserver(nullptr);
+    tk::SetFormHookObserver(nullptr);
   }
   void TearDown() override {
-    SetHookObserver(nullptr);
+    tk::SetFormHookObserver(nullptr);
     tk::CloseAllWindowsNow();
   }
 
@@ -341,8 +342,8 @@ TEST_F(CalculatorWindowTest, EachControlCarriesExactlyTheHooksOfItsRow) {
   int hooks = 0;
   for (const ControlRow& row : FormRows()) {
     std::vector<std::pair<tk::Event, std::string>> expected;
-    for (const Hook& hook : row.hooks)
-      expected.emplace_back(ToolkitEvent(hook.event), hook.handler);
+    for (const tk::FormHook& hook : row.hooks)
+      expected.emplace_back(hook.event, hook.handler);
     EXPECT_EQ(Lookup(window, row).AttachedHandlers(), expected)
         << row.name << "(" << row.index << ")";
     hooks += static_cast<int>(expected.size());
@@ -629,7 +630,7 @@ TEST_F(CalculatorWindowTest, AccessorsOfAWindowWithoutControlsRaise) {
 TEST_F(CalculatorWindowTest, AnAccessorFailureEndsOnlyTheHandlerItArisesIn) {
   TanzoWI& window = TanzoWIInstance();
   Recorder recorder;
-  SetHookObserver([&](std::string_view handler, tk::Control& sender) {
+  tk::SetFormHookObserver([&](std::string_view handler, tk::Control& sender) {
     recorder.calls.push_back({std::string(handler), &sender});
     if (handler == "ADResEF_TextChange") window.LoSideREF(7);  // no such element
   });
