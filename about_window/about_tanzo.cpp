@@ -2,12 +2,11 @@
 
 #include <QLabel>
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <string_view>
 
 #include "app_model/version_data.h"
 #include "toolkit/error.h"
+#include "toolkit/form.h"
 #include "toolkit/property_rows.h"
 
 namespace tanzo {
@@ -16,9 +15,7 @@ namespace {
 
 using tk::PropertyEntry;
 
-constexpr int kControls = 3;  // StaticText1, StaticText2, TextField1
-constexpr std::array<std::string_view, kControls> kControlNames = {"StaticText1", "StaticText2",
-                                                                   "TextField1"};
+using Row = tk::FormRow<const tk::ControlClass*>;
 
 // The selection length that covers every address shorter than 99 characters.
 constexpr int64_t kSelectAll = 99;
@@ -40,28 +37,27 @@ const std::string& DedicationText() {
   return text;
 }
 
-// The classes of StaticText1, StaticText2 and TextField1, and what sets each
-// apart from its class's defaults.
-constexpr std::array<std::string_view, kControls> kControlClasses = {"Label", "Label", "TextField"};
-
-std::vector<PropertyEntry> ControlValues(int control) {
-  const std::string name(kControlNames[static_cast<size_t>(control)]);
-  switch (control) {
-    case 0:
-      return {{"Name", name},          {"Left", int64_t{27}},   {"Top", int64_t{15}},
-              {"Width", int64_t{322}}, {"Height", int64_t{54}}, {"TabIndex", int64_t{0}},
-              {"Multiline", true},     {"Text", PurposeText()}};
-    case 1:
-      return {{"Name", name},          {"Left", int64_t{45}},   {"Top", int64_t{144}},
-              {"Width", int64_t{290}}, {"Height", int64_t{70}}, {"TabIndex", int64_t{1}},
-              {"Multiline", true},     {"FontSize", 10.0f},     {"Text", DedicationText()}};
-    default:
-      return {
-          {"Name", name},          {"Left", int64_t{20}},   {"Top", int64_t{81}},
-          {"Width", int64_t{341}}, {"Height", int64_t{18}}, {"TabIndex", int64_t{2}},
-          {"TabStop", false},      {"FontSize", 10.0f},     {"Text", std::string("web link here")}};
-  }
+// StaticText1, StaticText2 and TextField1, in creation order.
+const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows = [] {
+    std::vector<Row> built = {
+        tk::PlacedRow(&tk::kLabelClass, "StaticText1", {27, 15, 322, 54}, 0,
+                {{"Multiline", true}, {"Text", PurposeText()}}),
+        tk::PlacedRow(&tk::kLabelClass, "StaticText2", {45, 144, 290, 70}, 1,
+                {{"Multiline", true}, {"FontSize", 10.0f}, {"Text", DedicationText()}}),
+        tk::PlacedRow(&tk::kTextFieldClass, "TextField1", {20, 81, 341, 18}, 2,
+                {{"TabStop", false}, {"FontSize", 10.0f}, {"Text", std::string("web link here")}},
+                {{tk::Event::TextChange, "TextField1_TextChange"}}),
+    };
+    tk::EncodeFormRows<const tk::ControlClass*>(built);
+    return built;
+  }();
+  return rows;
 }
+
+constexpr tk::FormHandler<AboutTanzo> kHandlers[] = {
+    tk::Handler<&AboutTanzo::TextField1_TextChange>("TextField1_TextChange"),
+};
 
 // The dedication's five lines were laid out for a smaller font than most
 // desktops use: a label whose text needs more room grows downwards, and the
@@ -82,10 +78,10 @@ std::vector<PropertyEntry> AboutTanzoWindowEntries() {
 }
 
 std::vector<PropertyEntry> AboutTanzoControlEntries(int control) {
-  if (control < 0 || control >= kControls) {
+  if (control < 0 || static_cast<size_t>(control) >= Rows().size()) {
     throw tk::OutOfBoundsError("The About window has no control " + std::to_string(control));
   }
-  return tk::ControlEntries(kControlClasses[static_cast<size_t>(control)], ControlValues(control));
+  return tk::FormRowEntries(Rows()[static_cast<size_t>(control)]);
 }
 
 tk::Label& AboutTanzo::StaticText1() const { return ControlAs<tk::Label>("StaticText1"); }
@@ -99,24 +95,12 @@ void AboutTanzo::Layout() {
 
 void AboutTanzo::CreateControls() { CreateControls0(); }
 
+// The address field's handler is attached after its stream, so the initial
+// "web link here" runs none.
 void AboutTanzo::CreateControls0() {
-  const std::array<std::unique_ptr<tk::Control> (*)(), kControls> makers = {
-      [] { return std::unique_ptr<tk::Control>(new tk::Label()); },
-      [] { return std::unique_ptr<tk::Control>(new tk::Label()); },
-      [] { return std::unique_ptr<tk::Control>(new tk::TextField()); },
-  };
-  for (int i = 0; i < kControls; ++i) {
-    const std::string name(kControlNames[static_cast<size_t>(i)]);
-    AddControl(name, makers[static_cast<size_t>(i)]());
-    const std::vector<PropertyEntry> entries = AboutTanzoControlEntries(i);
-    tk::ApplyPropertyStream(ControlByName(name), tk::EncodeProperties(entries));
-  }
+  tk::CreateFormControls<AboutTanzo, const tk::ControlClass*>(*this, Rows(), kHandlers);
   FitLabelHeight(*this, StaticText1());
   FitLabelHeight(*this, StaticText2());
-  // Attached after the stream, so the initial "web link here" runs no handler.
-  TextField1().AddHandler(
-      tk::Event::TextChange, "TextField1_TextChange",
-      [this](tk::Control& sender) { TextField1_TextChange(tk::CheckCast<tk::TextField>(sender)); });
 }
 
 void AboutTanzo::EventOpen() { TextField1().SetText(kProductWebAddress); }

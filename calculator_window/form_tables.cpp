@@ -63,17 +63,17 @@ std::vector<PropertyEntry> ClassValues(FormClass cls) {
 // Row makers: one call per control keeps each table line short.
 
 using Box = tk::FormBox;
-using tk::Placed;
+
+std::vector<PropertyEntry> Joined(std::vector<PropertyEntry> first,
+                                  const std::vector<PropertyEntry>& extra) {
+  first.insert(first.end(), extra.begin(), extra.end());
+  return first;
+}
 
 ControlRow MakeLabel(const char* name, Box box, std::string text, int64_t alignment,
-                     int64_t tabIndex, std::vector<PropertyEntry> extra = {}) {
-  ControlRow row{FormClass::Label, name};
-  row.values = Placed(box);
-  row.values.push_back(S("Text", std::move(text)));
-  row.values.push_back(I("TextAlignment", alignment));
-  row.values.push_back(I("TabIndex", tabIndex));
-  row.values.insert(row.values.end(), extra.begin(), extra.end());
-  return row;
+                     int64_t tabIndex, const std::vector<PropertyEntry>& extra = {}) {
+  return tk::PlacedRow(FormClass::Label, name, box, tabIndex,
+                       Joined({S("Text", std::move(text)), I("TextAlignment", alignment)}, extra));
 }
 
 struct Segment {
@@ -81,32 +81,22 @@ struct Segment {
 };
 
 ControlRow MakeLine(const char* name, Segment s, int64_t tabIndex,
-                    std::vector<PropertyEntry> extra = {}) {
-  ControlRow row{FormClass::Line, name};
-  row.values = {D("X1", s.x1), D("Y1", s.y1), D("X2", s.x2), D("Y2", s.y2),
-                I("TabIndex", tabIndex)};
-  row.values.insert(row.values.end(), extra.begin(), extra.end());
-  return row;
+                    const std::vector<PropertyEntry>& extra = {}) {
+  return ControlRow{FormClass::Line, name, tk::kNoIndex,
+                    Joined({D("X1", s.x1), D("Y1", s.y1), D("X2", s.x2), D("Y2", s.y2),
+                            I("TabIndex", tabIndex)},
+                           extra)};
 }
 
 ControlRow MakeField(const char* name, Box box, std::string text, int64_t tabIndex,
-                     std::vector<PropertyEntry> extra = {}) {
-  ControlRow row{FormClass::TextField, name};
-  row.values = Placed(box);
-  row.values.push_back(S("Text", std::move(text)));
-  row.values.push_back(I("TabIndex", tabIndex));
-  row.values.insert(row.values.end(), extra.begin(), extra.end());
-  return row;
+                     const std::vector<PropertyEntry>& extra = {}) {
+  return tk::PlacedRow(FormClass::TextField, name, box, tabIndex,
+                       Joined({S("Text", std::move(text))}, extra));
 }
 
 ControlRow MakeControl(FormClass cls, const char* name, Box box, const char* caption,
-                       int64_t tabIndex, std::vector<PropertyEntry> extra = {}) {
-  ControlRow row{cls, name};
-  row.values = Placed(box);
-  row.values.push_back(S("Caption", caption));
-  row.values.push_back(I("TabIndex", tabIndex));
-  row.values.insert(row.values.end(), extra.begin(), extra.end());
-  return row;
+                       int64_t tabIndex, const std::vector<PropertyEntry>& extra = {}) {
+  return tk::PlacedRow(cls, name, box, tabIndex, Joined({S("Caption", caption)}, extra));
 }
 
 ControlRow WithHooks(ControlRow row, std::vector<tk::FormHook> hooks) {

@@ -107,6 +107,19 @@ struct FormBox {
 };
 std::vector<PropertyEntry> Placed(FormBox box);
 
+// The row of a control placed in `box` at tab position `tabIndex`, with its
+// own further values and its hooks.
+template <class Class>
+FormRow<Class> PlacedRow(Class cls, std::string name, FormBox box, int64_t tabIndex,
+                         std::vector<PropertyEntry> own = {}, std::vector<FormHook> hooks = {}) {
+  FormRow<Class> row{cls, std::move(name)};
+  row.values = Placed(box);
+  row.values.push_back({"TabIndex", tabIndex});
+  row.values.insert(row.values.end(), own.begin(), own.end());
+  row.hooks = std::move(hooks);
+  return row;
+}
+
 // The whole entries of a control's stream in its class's stream order: the
 // class's defaults, then `shared` (what the form gives every control of that
 // class), Name and Index, and the row's values, the last of a name winning.
