@@ -42,12 +42,13 @@ const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = [] {
     std::vector<Row> built = {
         tk::PlacedRow(&tk::kLabelClass, "StaticText1", {27, 15, 322, 54}, 0,
-                {{"Multiline", true}, {"Text", PurposeText()}}),
+                      {{"Multiline", true}, {"Text", PurposeText()}}),
         tk::PlacedRow(&tk::kLabelClass, "StaticText2", {45, 144, 290, 70}, 1,
-                {{"Multiline", true}, {"FontSize", 10.0f}, {"Text", DedicationText()}}),
-        tk::PlacedRow(&tk::kTextFieldClass, "TextField1", {20, 81, 341, 18}, 2,
-                {{"TabStop", false}, {"FontSize", 10.0f}, {"Text", std::string("web link here")}},
-                {{tk::Event::TextChange, "TextField1_TextChange"}}),
+                      {{"Multiline", true}, {"FontSize", 10.0f}, {"Text", DedicationText()}}),
+        tk::PlacedRow(
+            &tk::kTextFieldClass, "TextField1", {20, 81, 341, 18}, 2,
+            {{"TabStop", false}, {"FontSize", 10.0f}, {"Text", std::string("web link here")}},
+            {{tk::Event::TextChange, "TextField1_TextChange"}}),
     };
     tk::EncodeFormRows<const tk::ControlClass*>(built);
     return built;
@@ -58,6 +59,8 @@ const std::vector<Row>& Rows() {
 constexpr tk::FormHandler<AboutTanzo> kHandlers[] = {
     tk::Handler<&AboutTanzo::TextField1_TextChange>("TextField1_TextChange"),
 };
+
+constexpr std::string_view kHandledEvents[] = {"Layout", "CreateControls", "Open"};
 
 // The dedication's five lines were laid out for a smaller font than most
 // desktops use: a label whose text needs more room grows downwards, and the
@@ -103,7 +106,11 @@ void AboutTanzo::CreateControls0() {
   FitLabelHeight(*this, StaticText2());
 }
 
-void AboutTanzo::EventOpen() { TextField1().SetText(kProductWebAddress); }
+void AboutTanzo::Event_Open() { TextField1().SetText(kProductWebAddress); }
+
+bool AboutTanzo::IsEventImplemented(std::string_view eventName) const {
+  return tk::IsEventIn(kHandledEvents, eventName);
+}
 
 void AboutTanzo::TextField1_TextChange(tk::TextField& field) {
   // Setting the address raises this handler once more; the text is then

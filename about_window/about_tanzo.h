@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/control.h"
@@ -14,6 +15,9 @@ namespace tanzo {
 
 class AboutTanzo : public tk::Window {
  public:
+  // The name the window class is known by.
+  static constexpr std::string_view kClassName = "AboutTanzo.AboutTanzo";
+
   AboutTanzo() = default;
 
   tk::Label& StaticText1() const;
@@ -24,10 +28,18 @@ class AboutTanzo : public tk::Window {
   // deleted or pasted.
   void TextField1_TextChange(tk::TextField& field);
 
+  // The window's Open handler: puts the product page's address into
+  // TextField1.
+  void Event_Open();
+
+  // Whether the window class handles the window event of that name ("Layout",
+  // "CreateControls", "Open"; letter case ignored).
+  bool IsEventImplemented(std::string_view eventName) const;
+
  protected:
   void Layout() override;
   void CreateControls() override;
-  void EventOpen() override;
+  void EventOpen() override { Event_Open(); }
 
  private:
   void CreateControls0();

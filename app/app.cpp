@@ -24,15 +24,17 @@ void OpenFromMenu(W& (*instance)()) {
 
 }  // namespace
 
-bool App::_HelpAboutTanzo_Action() {
+bool App::HelpAboutTanzo_Action() {
   OpenFromMenu<AboutTanzo>(&AboutTanzoInstance);
   return true;
 }
 
-bool App::_FilePreferences_Action() {
+bool App::FilePreferences_Action() {
   OpenFromMenu<CodeGeneratorWI>(&CodeGeneratorWIInstance);
   return true;
 }
+
+bool App::IsEventImplemented(std::string_view /*eventName*/) const { return false; }
 
 App& AppInstance() { return tk::CheckCast<App>(tk::Application::Instance()); }
 

@@ -86,9 +86,9 @@ void CreateAppObject() {
 void RegisterMenuHandlers() {
   App& app = AppInstance();
   app.AddMenuHandler("HelpAboutTanzo", "_HelpAboutTanzo_Action",
-                     [&app] { return app._HelpAboutTanzo_Action(); });
+                     [&app] { return app.HelpAboutTanzo_Action(); });
   app.AddMenuHandler("FilePreferences", "_FilePreferences_Action",
-                     [&app] { return app._FilePreferences_Action(); });
+                     [&app] { return app.FilePreferences_Action(); });
 }
 
 void SetUpApplication() {

@@ -82,10 +82,10 @@ struct Segment {
 
 ControlRow MakeLine(const char* name, Segment s, int64_t tabIndex,
                     const std::vector<PropertyEntry>& extra = {}) {
-  return ControlRow{FormClass::Line, name, tk::kNoIndex,
-                    Joined({D("X1", s.x1), D("Y1", s.y1), D("X2", s.x2), D("Y2", s.y2),
-                            I("TabIndex", tabIndex)},
-                           extra)};
+  return ControlRow{
+      FormClass::Line, name, tk::kNoIndex,
+      Joined({D("X1", s.x1), D("Y1", s.y1), D("X2", s.x2), D("Y2", s.y2), I("TabIndex", tabIndex)},
+             extra)};
 }
 
 ControlRow MakeField(const char* name, Box box, std::string text, int64_t tabIndex,

@@ -33,11 +33,10 @@ Row Group(const char* name, tk::FormBox box, const char* caption, int64_t tabInd
 
 Row Radio(const char* name, tk::FormBox box, const char* caption, bool on, const char* group,
           int64_t tabIndex) {
-  return Control(tk::kRadioButtonClass, name, box, tabIndex,
-                 {{"Value", on},
-                  {"Caption", std::string(caption)},
-                  {"InitialParent", std::string(group)}},
-                 {{tk::Event::Action, std::string(name) + "_Action"}});
+  return Control(
+      tk::kRadioButtonClass, name, box, tabIndex,
+      {{"Value", on}, {"Caption", std::string(caption)}, {"InitialParent", std::string(group)}},
+      {{tk::Event::Action, std::string(name) + "_Action"}});
 }
 
 Row Text(const char* name, tk::FormBox box, const char* text, int64_t tabIndex) {

@@ -229,6 +229,17 @@ TEST_F(AppShellTest, MenuHandlersAreRegisteredUnderTheItemNames) {
   EXPECT_EQ(ShownWindows().size(), 3u);
 }
 
+// The application object handles no application event of its own; its menu
+// commands are menu handlers, not events.
+TEST_F(AppShellTest, TheApplicationClassHandlesNoEventOfItsOwn) {
+  EXPECT_EQ(App::kClassName, "App");
+  for (const char* event : {"Open", "open", "Close", "CancelClose", "UnhandledException",
+                            "NewDocument", "OpenDocument", "Activate", "Deactivate",
+                            "EnableMenuItems", "HelpAboutTanzo", "_HelpAboutTanzo_Action", ""}) {
+    EXPECT_FALSE(AppInstance().IsEventImplemented(event)) << event;
+  }
+}
+
 TEST_F(AppShellTest, FileExitEndsTheEventLoopWithStatusZero) {
   Choose("HelpAboutTanzo");
   ASSERT_EQ(ShownWindows().size(), 2u);
@@ -278,6 +289,23 @@ TEST_F(AboutWindowTest, ShowsItsTextsAndTheAddress) {
   // No menu bar of its own, and no button: the close box closes it.
   EXPECT_EQ(about_->MenuBar(), nullptr);
   EXPECT_EQ(about_->Controls().size(), 3u);
+}
+
+TEST_F(AboutWindowTest, HandlesTheThreeWindowEvents) {
+  EXPECT_EQ(AboutTanzo::kClassName, "AboutTanzo.AboutTanzo");
+  const std::pair<const char*, bool> cases[] = {
+      {"Open", true},
+      {"OPEN", true},
+      {"Layout", true},
+      {"CreateControls", true},
+      {"Close", false},
+      {"TextChange", false},
+      {"TextField1_TextChange", false},
+      {"", false},
+  };
+  for (const auto& [event, handled] : cases) {
+    EXPECT_EQ(about_->IsEventImplemented(event), handled) << event;
+  }
 }
 
 TEST_F(AboutWindowTest, LabelsShowTheirWholeText) {

@@ -342,8 +342,7 @@ TEST_F(CalculatorWindowTest, EachControlCarriesExactlyTheHooksOfItsRow) {
   int hooks = 0;
   for (const ControlRow& row : FormRows()) {
     std::vector<std::pair<tk::Event, std::string>> expected;
-    for (const tk::FormHook& hook : row.hooks)
-      expected.emplace_back(hook.event, hook.handler);
+    for (const tk::FormHook& hook : row.hooks) expected.emplace_back(hook.event, hook.handler);
     EXPECT_EQ(Lookup(window, row).AttachedHandlers(), expected)
         << row.name << "(" << row.index << ")";
     hooks += static_cast<int>(expected.size());
