@@ -12,10 +12,13 @@
 // attached in the row's order, so that no handler sees the initial values.
 //
 // Handlers are bound by name through a table of the window class's member
-// functions (FormHandlers). A handler takes the sender as the control class
-// it expects; the binding casts the sender with the verifying cast when the
-// event comes, so a hook on a control of another class raises
-// TypeMismatchError there, and already when it is attached.
+// functions (FormHandler, made with Handler<&W::Method>("Method")). A handler
+// takes the sender as the control class it expects; the binding hands it over
+// with the verifying cast, so a hook on a control of another class fails with
+// TypeMismatchError as soon as it is attached.
+//
+// How to add a control: a row in the window's table; a handler: the member
+// function, its line in the window's handler table and the hook in the row.
 #pragma once
 
 #include <cstdint>
