@@ -60,10 +60,9 @@ class LineWriter {
   }
   // The decision tree over all keys; its writer takes the line array and the
   // index of the next line.
-  void AddTree(const std::vector<LadderKey>& keys, bool testZeroLowLimits) {
+  void AddTree(const std::vector<LadderKey>& keys, const TreeTests& tests) {
     auto line = static_cast<int64_t>(lines_.size());
-    GenCCodeTree(static_cast<int64_t>(keys.size()) - 1, 0, Blanks(4), line, lines_, keys,
-                 testZeroLowLimits);
+    GenCCodeTree(static_cast<int64_t>(keys.size()) - 1, 0, Blanks(4), line, lines_, keys, tests);
     lines_.resize(static_cast<size_t>(line));
   }
   std::string Joined(const std::string& lineEnd) const {
@@ -242,17 +241,34 @@ void WriteVariables(const CFileInputs& in, LineWriter& out) {
 // The range guard, the if-tree that sets KeyCode, and the branch for readings
 // above the top key: no key, and the debounce starts over.
 void WriteRangeTest(const CFileInputs& in, LineWriter& out) {
+  const TreeTests tests = TreeTestsFor(in.options);
+  const LadderKey& top = in.keys.back();
+  // With "#define" limits and a top limit at the largest value the reading's
+  // type holds, no reading lies above the top key: the guard would always be
+  // true (which gcc -Wextra rejects), and its else branch could never run.
+  const bool guardAlwaysTrue = tests.largestReading && top.high >= *tests.largestReading;
   out.Add("KeyCode=KeyNONE;");
-  out.Add("  if (ADValue<= " + in.keys.back().name + "_HiLimit)");
+  if (guardAlwaysTrue) {
+    const std::string note = "/* No range test: no " +
+                             CommentSafe(Trimmed(in.options.dataTypeFromAD)) +
+                             " reading lies above " + top.name + "_HiLimit */";
+    // One key over every reading: the tree tests nothing either, and the cast
+    // tells the compiler that the parameter is left unused on purpose.
+    const bool testsNothing = in.keys.size() == 1 && top.low <= 0;
+    out.Add(testsNothing ? "  (void)ADValue;  " + note : "  " + note);
+  } else {
+    out.Add("  if (ADValue<= " + top.name + "_HiLimit)");
+  }
   out.Add("    {");
-  // Declared constants are tested even at count 0, so that each one is used;
-  // a macro 0 is not, as "ADValue >= 0" is always true for unsigned types.
-  out.AddTree(in.keys, !IsMacroKeyword(in.options.constantKeyword));
+  out.AddTree(in.keys, tests);
   out.AddEmpty(1);
-  static const char* const kAboveTheTopKey[] = {
-      "    }", "  else", "    {", "   StableKeyCount=0;", "    return KeyNONE;", "    }",
-  };
-  out.AddAll(kAboveTheTopKey);
+  out.Add("    }");
+  if (!guardAlwaysTrue) {
+    static const char* const kAboveTheTopKey[] = {
+        "  else", "    {", "   StableKeyCount=0;", "    return KeyNONE;", "    }",
+    };
+    out.AddAll(kAboveTheTopKey);
+  }
 }
 
 // A key is returned once it has been read the same KeyThreshold + 1 times in
@@ -326,9 +342,43 @@ std::string Band(const LadderKey& key) {
   return PaddedDecimal(key.low, 1) + " to " + PaddedDecimal(key.high, 1);
 }
 
-// The largest value a C type of the options is sure to hold (plain char may
-// be signed); empty for "#define", for int and unsigned int, whose width is
-// the target's (16 or 32 bits), and for a type the user typed in.
+// Why the chosen types cannot carry the readings or the limits, or nothing.
+// A value that does not fit its type wraps around in C, and the decoder would
+// read the wrong key: a 10-bit full-scale reading of 1023 passed as a char
+// reads as -1.
+std::optional<std::string> TypeProblem(const std::vector<LadderKey>& keys,
+                                       const CodeOptions& options, int64_t adBits) {
+  const auto largestReading = LargestValueOf(options.dataTypeFromAD);
+  const int64_t fullScale = LargestCount(adBits);
+  if (largestReading && fullScale > *largestReading) {
+    return "The data type from A/D \"" + Trimmed(options.dataTypeFromAD) +
+           "\" holds counts only up to " + std::to_string(*largestReading) + ", but the " +
+           std::to_string(adBits) + "-bit A/D converter gives readings up to " +
+           std::to_string(fullScale) +
+           ". Choose a wider type in File > Preferences..., then generate again.";
+  }
+  const LadderKey& top =
+      *std::max_element(keys.begin(), keys.end(),
+                        [](const LadderKey& a, const LadderKey& b) { return a.high < b.high; });
+  const struct {
+    const std::string& declaration;
+    const char* role;
+  } typed[] = {{options.constantKeyword, "the A/D limit constants"},
+               {options.dataTypeFromAD, "the data type from A/D"}};
+  for (const auto& t : typed) {
+    const auto largest = LargestValueOf(t.declaration);
+    if (largest && top.high > *largest) {
+      return "The A/D limit " + std::to_string(top.high) + " of key " + top.name +
+             " does not fit the type \"" + Trimmed(t.declaration) + "\" chosen for " + t.role +
+             " (at most " + std::to_string(*largest) +
+             "). Choose a wider type in File > Preferences..., then generate again.";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<int64_t> LargestValueOf(std::string_view declaration) {
   std::string type = Trimmed(declaration);
   if (type.starts_with('#')) return std::nullopt;
@@ -347,8 +397,6 @@ std::optional<int64_t> LargestValueOf(std::string_view declaration) {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 int64_t CharacterCount(std::string_view text) { return tk::Len(text); }
 
@@ -400,7 +448,7 @@ bool IsCIdentifier(std::string_view name) {
 }
 
 std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
-                                            const CodeOptions& options) {
+                                            const CodeOptions& options, int64_t adBits) {
   if (keys.empty()) {
     return "There is no key to generate code for. Keys marked as overlapping are left out of "
            "the code.";
@@ -442,30 +490,13 @@ std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
              "resistor values or run Check, then generate again.";
     }
   }
-  // A limit that does not fit the type of the constants or of the reading
-  // would wrap around in C, and the decoder would read the wrong key.
-  const LadderKey& top =
-      *std::max_element(keys.begin(), keys.end(),
-                        [](const LadderKey& a, const LadderKey& b) { return a.high < b.high; });
-  const struct {
-    const std::string& declaration;
-    const char* role;
-  } typed[] = {{options.constantKeyword, "the A/D limit constants"},
-               {options.dataTypeFromAD, "the data type from A/D"}};
-  for (const auto& t : typed) {
-    const auto largest = LargestValueOf(t.declaration);
-    if (largest && top.high > *largest) {
-      return "The A/D limit " + std::to_string(top.high) + " of key " + top.name +
-             " does not fit the type \"" + Trimmed(t.declaration) + "\" chosen for " + t.role +
-             " (at most " + std::to_string(*largest) +
-             "). Choose a wider type in File > Preferences..., then generate again.";
-    }
-  }
-  return std::nullopt;
+  return TypeProblem(keys, options, adBits);
 }
 
 std::string GenCCodeText(const CFileInputs& in) {
-  if (auto problem = CheckKeysForCode(in.keys, in.options)) throw CodeGenerationError(*problem);
+  if (auto problem = CheckKeysForCode(in.keys, in.options, in.adBits)) {
+    throw CodeGenerationError(*problem);
+  }
   LineWriter out;
   WriteTitle(out);
   WriteDesignData(in, out);
