@@ -271,8 +271,9 @@ void WriteRangeTest(const CFileInputs& in, LineWriter& out) {
   }
 }
 
-// A key is returned once it has been read the same KeyThreshold + 1 times in
-// a row.
+// The debounce: the first reading of a new key records it, the next
+// KeyThreshold readings of the same key count up, and from then on the key is
+// returned; any other result starts over.
 void WriteDebounce(LineWriter& out) {
   out.AddEmpty(4);
   static const char* const kDebounce[] = {
