@@ -78,11 +78,13 @@ std::string TanzoWI::GenCCode() {
   file.minimumNumberOfValues = MinNumValRB().Value();
   file.isKey = in.isKey;
   file.options = OptionsOf(*this);
+  file.adBits = in.design.bits;
   file.version = AppShortVersion();
   file.webAddress = std::string(kProductWebAddress);
   file.lineEnd = tk::EndOfLine();
   // Raises CodeGenerationError, naming the key, for keys the decoder could
-  // not tell apart or names that are no C identifiers.
+  // not tell apart or names that are no C identifiers, and naming the type
+  // for a type that cannot carry every reading or limit.
   return GenCCodeText(file);
 }
 
@@ -96,8 +98,7 @@ int64_t TanzoWI::GenCCodeTree(int64_t high, int64_t low, const std::string& inde
     const auto& row = KeysInAssendingADValue[static_cast<size_t>(k)];
     keys.push_back({row[0], row[1], row[2], KeyNamesInAssendingADValue[static_cast<size_t>(k)]});
   }
-  return tanzo::GenCCodeTree(high, low, indent, line, lines, keys,
-                             !IsMacroKeyword(ConstantKeyword));
+  return tanzo::GenCCodeTree(high, low, indent, line, lines, keys, TreeTestsFor(OptionsOf(*this)));
 }
 
 void TanzoWI::GenCodePB_Action(tk::PushButton& /*sender*/) {

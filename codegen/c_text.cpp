@@ -48,17 +48,31 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-// The line array of the file: every line has a fixed index, indices that
-// nothing writes stay empty lines.
-class LineArray {
+// The lines of the file in order: each writer below appends its section, and
+// a line the file leaves empty is added as an empty line.
+class LineWriter {
  public:
-  void Set(int64_t index, std::string text) {
-    if (index < 0) return;
-    const auto at = static_cast<size_t>(index);
-    if (at >= lines_.size()) lines_.resize(at + 1);
-    lines_[at] = std::move(text);
+  void Add(std::string text) { lines_.push_back(std::move(text)); }
+  void AddEmpty(size_t count) { lines_.insert(lines_.end(), count, std::string()); }
+  template <size_t N>
+  void AddAll(const char* const (&texts)[N]) {
+    for (const char* text : texts) Add(text);
   }
-  std::vector<std::string>& Lines() { return lines_; }
+  // The decision tree over all keys; its writer takes the line array and the
+  // index of the next line.
+  void AddTree(const std::vector<LadderKey>& keys, const TreeTests& tests) {
+    auto line = static_cast<int64_t>(lines_.size());
+    GenCCodeTree(static_cast<int64_t>(keys.size()) - 1, 0, Blanks(4), line, lines_, keys, tests);
+    lines_.resize(static_cast<size_t>(line));
+  }
+  std::string Joined(const std::string& lineEnd) const {
+    std::string text;
+    for (size_t k = 0; k < lines_.size(); ++k) {
+      if (k != 0) text += lineEnd;
+      text += lines_[k];
+    }
+    return text;
+  }
 
  private:
   std::vector<std::string> lines_;
@@ -78,6 +92,42 @@ const char kStableKeyCountComment[] =
     "  /* If you do not use startup code with a copy down initialization routine, you will have "
     "to make StableKeyCount a global and initialize after reset */";
 
+// --- the header comment -------------------------------------------------------
+
+// The box's title: what the function is and how to use it.
+void WriteTitle(LineWriter& out) {
+  out.Add(kStarLine);
+  out.Add("/* Function: DecodeKeys(ADValue)" + Blanks(8) + "ADValue is an unsigned integer" +
+          Blanks(22) + "*/");
+  out.Add("/*  This function is optimized to minimize RAM usage." + Blanks(37) + "*/");
+  out.Add(
+      "/*  PLEASE READ ALL COMMENTS, with no startup code, you will have to make modifications" +
+      Blanks(3) + "*/");
+}
+
+// The design as the fields show it, and how its resistors were chosen.
+void WriteDesignData(const CFileInputs& in, LineWriter& out) {
+  out.Add(FittedLine("/*    Keypad specifications:  Keyswitch max resistance of " +
+                     CommentSafe(in.contactText) + " ohms." + Blanks(64) + "*/"));
+  out.Add(FittedLine("/*" + Blanks(7) + PaddedDecimal(static_cast<int64_t>(in.keys.size()), 1) +
+                     " keys, " + CommentSafe(in.bitsText) + " bit A/D converter with " +
+                     CommentSafe(in.accuracyText) + " counts of uncertainty." + Blanks(38)));
+  out.Add(FittedLine("/*       Using " + CommentSafe(in.percentText) +
+                     "% resistors with a tempco of " + CommentSafe(in.tempcoText) + "ppm" +
+                     Blanks(64)));
+  out.Add(FittedLine("/*       Operating over a temperature range of " +
+                     CommentSafe(in.tempMinText) + "C to " + CommentSafe(in.tempMaxText) + "C" +
+                     Blanks(62)));
+  if (in.minimumNumberOfValues) {
+    out.Add(
+        "/*       Resistors in keypad array were optimized for minimum number of resistor values" +
+        Blanks(3) + "*/");
+  } else {
+    out.Add("/*       Resistors in keypad array were optimized for maximum key distinction" +
+            Blanks(13) + "*/");
+  }
+}
+
 // One row of the key table.
 std::string KeyTableRow(const LadderKey& key, int64_t code) {
   std::string row;
@@ -95,6 +145,19 @@ std::string KeyTableRow(const LadderKey& key, int64_t code) {
   return FittedLine(row);
 }
 
+// The table of every key's limits and key code under its two heading lines.
+void WriteKeyTable(const CFileInputs& in, LineWriter& out) {
+  out.Add(kBlankBoxLine);
+  out.Add(kBlankBoxLine);
+  out.Add("/*" + Blanks(5) + "Low" + Blanks(5) + "Low" + Blanks(7) + "High" + Blanks(4) + "High" +
+          Blanks(53) + "*/");
+  out.Add("/*" + Blanks(5) + "Limit" + Blanks(3) + "Limit" + Blanks(5) + "Limit" + Blanks(3) +
+          "Limit" + Blanks(5) + "KeyCode" + Blanks(2) + "Key Name" + Blanks(30) + "*/");
+  for (size_t code = 0; code < in.keys.size(); ++code) {
+    out.Add(KeyTableRow(in.keys[code], static_cast<int64_t>(code)));
+  }
+}
+
 // The key marks of one row (counted from the bottom) of the ladder drawing.
 std::string RowMarks(const CFileInputs& in, int64_t row, int64_t maxColumn) {
   std::string marks;
@@ -106,80 +169,41 @@ std::string RowMarks(const CFileInputs& in, int64_t row, int64_t maxColumn) {
   return marks;
 }
 
-// Writes the header comment, key table, drawing and credits; returns the index
-// of the decoder's first line.
-int64_t WriteHeader(const CFileInputs& in, LineArray& lines) {
-  const auto n = static_cast<int64_t>(in.keys.size());
-  lines.Set(0, kStarLine);
-  lines.Set(1, "/* Function: DecodeKeys(ADValue)" + Blanks(8) + "ADValue is an unsigned integer" +
-                   Blanks(22) + "*/");
-  lines.Set(2, "/*  This function is optimized to minimize RAM usage." + Blanks(37) + "*/");
-  lines.Set(3,
-            "/*  PLEASE READ ALL COMMENTS, with no startup code, you will have to make "
-            "modifications" +
-                Blanks(3) + "*/");
-  lines.Set(4, FittedLine("/*    Keypad specifications:  Keyswitch max resistance of " +
-                          CommentSafe(in.contactText) + " ohms." + Blanks(64) + "*/"));
-  lines.Set(5, FittedLine("/*" + Blanks(7) + PaddedDecimal(n, 1) + " keys, " +
-                          CommentSafe(in.bitsText) + " bit A/D converter with " +
-                          CommentSafe(in.accuracyText) + " counts of uncertainty." + Blanks(38)));
-  lines.Set(6, FittedLine("/*       Using " + CommentSafe(in.percentText) +
-                          "% resistors with a tempco of " + CommentSafe(in.tempcoText) + "ppm" +
-                          Blanks(64)));
-  lines.Set(7, FittedLine("/*       Operating over a temperature range of " +
-                          CommentSafe(in.tempMinText) + "C to " + CommentSafe(in.tempMaxText) +
-                          "C" + Blanks(62)));
-  if (in.minimumNumberOfValues) {
-    lines.Set(8,
-              "/*       Resistors in keypad array were optimized for minimum number of resistor "
-              "values" +
-                  Blanks(3) + "*/");
-  } else {
-    lines.Set(8, "/*       Resistors in keypad array were optimized for maximum key distinction" +
-                     Blanks(13) + "*/");
-  }
-  lines.Set(9, kBlankBoxLine);
-  lines.Set(10, kBlankBoxLine);
-  lines.Set(11, "/*" + Blanks(5) + "Low" + Blanks(5) + "Low" + Blanks(7) + "High" + Blanks(4) +
-                    "High" + Blanks(53) + "*/");
-  lines.Set(12, "/*" + Blanks(5) + "Limit" + Blanks(3) + "Limit" + Blanks(5) + "Limit" + Blanks(3) +
-                    "Limit" + Blanks(5) + "KeyCode" + Blanks(2) + "Key Name" + Blanks(30) + "*/");
-  for (int64_t i = 0; i < n; ++i)
-    lines.Set(13 + i, KeyTableRow(in.keys[static_cast<size_t>(i)], i));
-
-  // The ladder: supply, pull-up and column chain, then one line per key row
-  // from the top, the row resistors on the left.
+// The ladder: supply, pull-up and column chain, then one line per key row
+// from the top, the row resistors on the left.
+void WriteLadderDrawing(const CFileInputs& in, LineWriter& out) {
   const int64_t maxRow = std::clamp<int64_t>(in.maxRow, 0, 7);
   const int64_t maxColumn = std::clamp<int64_t>(in.maxColumn, 0, 7);
-  lines.Set(13 + n, "/*    With resistors:" + Blanks(69) + "*/");
+  out.Add("/*    With resistors:" + Blanks(69) + "*/");
   std::string chain;
   for (int64_t j = 1; j <= maxColumn; ++j) {
     chain += "--- " + CommentSafe(in.columnTexts[static_cast<size_t>(j)]) + " ";
   }
-  lines.Set(14 + n, "/*    To +" + CommentSafe(in.vrefText) + " --- " +
-                        CommentSafe(in.columnTexts[0]) + " ---(To A/D input)" + chain + Blanks(10) +
-                        "*/");
-  lines.Set(15 + n, "/*" + Blanks(39) + RowMarks(in, maxRow, maxColumn) + "*/");
-  int64_t at = 16 + n;
+  out.Add("/*    To +" + CommentSafe(in.vrefText) + " --- " + CommentSafe(in.columnTexts[0]) +
+          " ---(To A/D input)" + chain + Blanks(10) + "*/");
+  out.Add("/*" + Blanks(39) + RowMarks(in, maxRow, maxColumn) + "*/");
   for (int64_t r = maxRow - 1; r >= 0; --r) {
-    lines.Set(at++, "/*" + Blanks(17) + CommentSafe(in.rowTexts[static_cast<size_t>(r)]) +
-                        Blanks(5) + Blanks(14) + RowMarks(in, r, maxColumn) + "*/");
+    out.Add("/*" + Blanks(17) + CommentSafe(in.rowTexts[static_cast<size_t>(r)]) + Blanks(5) +
+            Blanks(14) + RowMarks(in, r, maxColumn) + "*/");
   }
-  lines.Set(16 + n + maxRow, kBlankBoxLine);
-  lines.Set(17 + n + maxRow, kBlankBoxLine);
-  lines.Set(18 + n + maxRow,
-            "/*   Keypad resistor values and C code Key decoder generated by" + Blanks(27) + "*/");
-  lines.Set(19 + n + maxRow, "/*   Tanzo " + CommentSafe(in.version) + " software from " +
-                                 CommentSafe(in.webAddress) + Blanks(18) + "*/");
-  lines.Set(20 + n + maxRow, kStarLine);
-  return 21 + n + maxRow;
 }
 
-// Writes DecodeKeys from index `first` on; returns the line counter after its
-// closing line.
-int64_t WriteDecoder(const CFileInputs& in, int64_t first, LineArray& lines) {
+// Who generated the file; the star line closes the box.
+void WriteCredits(const CFileInputs& in, LineWriter& out) {
+  out.Add(kBlankBoxLine);
+  out.Add(kBlankBoxLine);
+  out.Add("/*   Keypad resistor values and C code Key decoder generated by" + Blanks(27) + "*/");
+  out.Add("/*   Tanzo " + CommentSafe(in.version) + " software from " + CommentSafe(in.webAddress) +
+          Blanks(18) + "*/");
+  out.Add(kStarLine);
+}
+
+// --- the function DecodeKeys --------------------------------------------------
+
+// The constants of every key (its limits and key code), the debounce
+// threshold and the code of no key.
+void WriteConstants(const CFileInputs& in, LineWriter& out) {
   const CodeOptions& o = in.options;
-  const auto n = static_cast<int64_t>(in.keys.size());
   // Each group of constants is written with the operator of its own style, so
   // that "#define" limits can be mixed with declared key codes and the
   // reverse.
@@ -187,48 +211,71 @@ int64_t WriteDecoder(const CFileInputs& in, int64_t first, LineArray& lines) {
       GroupAssignmentOperator(o.constantKeyword, o.constantAssignmentOperator);
   const std::string codeOperator =
       GroupAssignmentOperator(o.constantKeycodeKeyword, o.constantAssignmentOperator);
-
-  lines.Set(first, o.keyCodeReturnType + " DecodeKeys( " + o.dataTypeFromAD + " ADValue)");
-  lines.Set(first + 1, "  {");
-  int64_t line = first + 2;
-  for (int64_t i = 0; i < n; ++i) {
-    const LadderKey& key = in.keys[static_cast<size_t>(i)];
-    lines.Set(line, "  " + o.constantKeyword + "  " + key.name + "_LoLimit " + limitOperator +
-                        PaddedDecimal(key.low, 1) + o.constantLineDelimiter);
-    lines.Set(line + 1, "  " + o.constantKeyword + "  " + key.name + "_HiLimit " + limitOperator +
-                            PaddedDecimal(key.high, 1) + o.constantLineDelimiter);
-    lines.Set(line + 2, "  " + o.constantKeycodeKeyword + "  " + key.name + "_KeyCode " +
-                            codeOperator + PaddedDecimal(i, 1) + o.keycodeConstantLineDelimiter);
-    line += 3;
+  for (size_t code = 0; code < in.keys.size(); ++code) {
+    const LadderKey& key = in.keys[code];
+    out.Add("  " + o.constantKeyword + "  " + key.name + "_LoLimit " + limitOperator +
+            PaddedDecimal(key.low, 1) + o.constantLineDelimiter);
+    out.Add("  " + o.constantKeyword + "  " + key.name + "_HiLimit " + limitOperator +
+            PaddedDecimal(key.high, 1) + o.constantLineDelimiter);
+    out.Add("  " + o.constantKeycodeKeyword + "  " + key.name + "_KeyCode " + codeOperator +
+            PaddedDecimal(static_cast<int64_t>(code), 1) + o.keycodeConstantLineDelimiter);
   }
-  lines.Set(line, "  " + o.constantKeyword + "  KeyThreshold " + limitOperator + " 5" +
-                      o.constantLineDelimiter + kThresholdComment);
-  lines.Set(line + 1, "  " + o.constantKeycodeKeyword + "  KeyNONE " + codeOperator + " 127" +
-                          o.keycodeConstantLineDelimiter);
+  out.Add("  " + o.constantKeyword + "  KeyThreshold " + limitOperator + " 5" +
+          o.constantLineDelimiter + kThresholdComment);
+  out.Add("  " + o.constantKeycodeKeyword + "  KeyNONE " + codeOperator + " 127" +
+          o.keycodeConstantLineDelimiter);
+}
+
+// The debounce state and the decoded key.
+void WriteVariables(const CFileInputs& in, LineWriter& out) {
+  const CodeOptions& o = in.options;
   // The debounce state must survive from one call to the next.
-  lines.Set(line + 2,
-            "static " + o.keyCodeReturnType + " LastKeyCode = 127;" + kLastKeyCodeComment);
+  out.Add("static " + o.keyCodeReturnType + " LastKeyCode = 127;" + kLastKeyCodeComment);
   // The count is never negative; unsigned, it compares cleanly with an
   // unsigned KeyThreshold.
-  lines.Set(line + 3,
-            "   static unsigned char StableKeyCount = 0;" + std::string(kStableKeyCountComment));
-  lines.Set(line + 4, o.keyCodeReturnType + " KeyCode;");
-  lines.Set(line + 6, "KeyCode=KeyNONE;");
-  lines.Set(line + 7, "  if (ADValue<= " + in.keys.back().name + "_HiLimit)");
-  lines.Set(line + 8, "    {");
-  line += 9;
+  out.Add("   static unsigned char StableKeyCount = 0;" + std::string(kStableKeyCountComment));
+  out.Add(o.keyCodeReturnType + " KeyCode;");
+  out.AddEmpty(1);
+}
 
-  // Declared constants are tested even at count 0, so that each one is used;
-  // a macro 0 is not, as "ADValue >= 0" is always true for unsigned types.
-  GenCCodeTree(n - 1, 0, Blanks(4), line, lines.Lines(), in.keys,
-               !IsMacroKeyword(o.constantKeyword));
+// The range guard, the if-tree that sets KeyCode, and the branch for readings
+// above the top key: no key, and the debounce starts over.
+void WriteRangeTest(const CFileInputs& in, LineWriter& out) {
+  const TreeTests tests = TreeTestsFor(in.options);
+  const LadderKey& top = in.keys.back();
+  // With "#define" limits and a top limit at the largest value the reading's
+  // type holds, no reading lies above the top key: the guard would always be
+  // true (which gcc -Wextra rejects), and its else branch could never run.
+  const bool guardAlwaysTrue = tests.largestReading && top.high >= *tests.largestReading;
+  out.Add("KeyCode=KeyNONE;");
+  if (guardAlwaysTrue) {
+    const std::string note = "/* No range test: no " +
+                             CommentSafe(Trimmed(in.options.dataTypeFromAD)) +
+                             " reading lies above " + top.name + "_HiLimit */";
+    // One key over every reading: the tree tests nothing either, and the cast
+    // tells the compiler that the parameter is left unused on purpose.
+    const bool testsNothing = in.keys.size() == 1 && top.low <= 0;
+    out.Add(testsNothing ? "  (void)ADValue;  " + note : "  " + note);
+  } else {
+    out.Add("  if (ADValue<= " + top.name + "_HiLimit)");
+  }
+  out.Add("    {");
+  out.AddTree(in.keys, tests);
+  out.AddEmpty(1);
+  out.Add("    }");
+  if (!guardAlwaysTrue) {
+    static const char* const kAboveTheTopKey[] = {
+        "  else", "    {", "   StableKeyCount=0;", "    return KeyNONE;", "    }",
+    };
+    out.AddAll(kAboveTheTopKey);
+  }
+}
 
-  // Readings above the top key: no key, and the debounce starts over.
-  static const char* const kTail[] = {
-      "    }", "  else", "    {", "   StableKeyCount=0;", "    return KeyNONE;", "    }",
-  };
-  for (int k = 0; k < 6; ++k) lines.Set(line + 1 + k, kTail[k]);
-  line += 8;
+// The debounce: the first reading of a new key records it, the next
+// KeyThreshold readings of the same key count up, and from then on the key is
+// returned; any other result starts over.
+void WriteDebounce(LineWriter& out) {
+  out.AddEmpty(4);
   static const char* const kDebounce[] = {
       "  if (KeyCode==LastKeyCode)",
       "    {",
@@ -248,13 +295,20 @@ int64_t WriteDecoder(const CFileInputs& in, int64_t first, LineArray& lines) {
       "    LastKeyCode = KeyCode;",
       "    return KeyNONE;",
       "    }",
-      "",
-      "",
-      "  }",
   };
-  for (int k = 0; k < 21; ++k) lines.Set(line + 3 + k, kDebounce[k]);
-  line += 24;
-  return line;
+  out.AddAll(kDebounce);
+}
+
+void WriteDecoder(const CFileInputs& in, LineWriter& out) {
+  const CodeOptions& o = in.options;
+  out.Add(o.keyCodeReturnType + " DecodeKeys( " + o.dataTypeFromAD + " ADValue)");
+  out.Add("  {");
+  WriteConstants(in, out);
+  WriteVariables(in, out);
+  WriteRangeTest(in, out);
+  WriteDebounce(out);
+  out.AddEmpty(2);
+  out.Add("  }");
 }
 
 const std::set<std::string_view>& CKeywords() {
@@ -289,10 +343,43 @@ std::string Band(const LadderKey& key) {
   return PaddedDecimal(key.low, 1) + " to " + PaddedDecimal(key.high, 1);
 }
 
+// Why the chosen types cannot carry the readings or the limits, or nothing.
+// A value that does not fit its type wraps around in C, and the decoder would
+// read the wrong key: a 10-bit full-scale reading of 1023 passed as a char
+// reads as -1.
+std::optional<std::string> TypeProblem(const std::vector<LadderKey>& keys,
+                                       const CodeOptions& options, int64_t adBits) {
+  const auto largestReading = LargestValueOf(options.dataTypeFromAD);
+  const int64_t fullScale = LargestCount(adBits);
+  if (largestReading && fullScale > *largestReading) {
+    return "The data type from A/D \"" + Trimmed(options.dataTypeFromAD) +
+           "\" holds counts only up to " + std::to_string(*largestReading) + ", but the " +
+           std::to_string(adBits) + "-bit A/D converter gives readings up to " +
+           std::to_string(fullScale) +
+           ". Choose a wider type in File > Preferences..., then generate again.";
+  }
+  const LadderKey& top =
+      *std::max_element(keys.begin(), keys.end(),
+                        [](const LadderKey& a, const LadderKey& b) { return a.high < b.high; });
+  const struct {
+    const std::string& declaration;
+    const char* role;
+  } typed[] = {{options.constantKeyword, "the A/D limit constants"},
+               {options.dataTypeFromAD, "the data type from A/D"}};
+  for (const auto& t : typed) {
+    const auto largest = LargestValueOf(t.declaration);
+    if (largest && top.high > *largest) {
+      return "The A/D limit " + std::to_string(top.high) + " of key " + top.name +
+             " does not fit the type \"" + Trimmed(t.declaration) + "\" chosen for " + t.role +
+             " (at most " + std::to_string(*largest) +
+             "). Choose a wider type in File > Preferences..., then generate again.";
+    }
+  }
+  return std::nullopt;
+}
 
-// The largest value a C type of the options is sure to hold (plain char may
-// be signed); empty for "#define", for int and unsigned int, whose width is
-// the target's (16 or 32 bits), and for a type the user typed in.
+}  // namespace
+
 std::optional<int64_t> LargestValueOf(std::string_view declaration) {
   std::string type = Trimmed(declaration);
   if (type.starts_with('#')) return std::nullopt;
@@ -311,8 +398,6 @@ std::optional<int64_t> LargestValueOf(std::string_view declaration) {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 int64_t CharacterCount(std::string_view text) { return tk::Len(text); }
 
@@ -364,7 +449,7 @@ bool IsCIdentifier(std::string_view name) {
 }
 
 std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
-                                            const CodeOptions& options) {
+                                            const CodeOptions& options, int64_t adBits) {
   if (keys.empty()) {
     return "There is no key to generate code for. Keys marked as overlapping are left out of "
            "the code.";
@@ -406,42 +491,23 @@ std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
              "resistor values or run Check, then generate again.";
     }
   }
-  // A limit that does not fit the type of the constants or of the reading
-  // would wrap around in C, and the decoder would read the wrong key.
-  const LadderKey& top = *std::max_element(
-      keys.begin(), keys.end(),
-      [](const LadderKey& a, const LadderKey& b) { return a.high < b.high; });
-  const struct {
-    const std::string& declaration;
-    const char* role;
-  } typed[] = {{options.constantKeyword, "the A/D limit constants"},
-               {options.dataTypeFromAD, "the data type from A/D"}};
-  for (const auto& t : typed) {
-    const auto largest = LargestValueOf(t.declaration);
-    if (largest && top.high > *largest) {
-      return "The A/D limit " + std::to_string(top.high) + " of key " + top.name +
-             " does not fit the type \"" + Trimmed(t.declaration) + "\" chosen for " + t.role +
-             " (at most " + std::to_string(*largest) +
-             "). Choose a wider type in File > Preferences..., then generate again.";
-    }
-  }
-  return std::nullopt;
+  return TypeProblem(keys, options, adBits);
 }
 
 std::string GenCCodeText(const CFileInputs& in) {
-  if (auto problem = CheckKeysForCode(in.keys, in.options)) throw CodeGenerationError(*problem);
-  LineArray lines;
-  const int64_t first = WriteHeader(in, lines);
-  const int64_t end = WriteDecoder(in, first, lines);
-  // Two empty lines after the closing brace: the file ends with two line ends.
-  lines.Lines().resize(static_cast<size_t>(end + 2));
-  std::string text;
-  const auto& all = lines.Lines();
-  for (size_t k = 0; k < all.size(); ++k) {
-    if (k != 0) text += in.lineEnd;
-    text += all[k];
+  if (auto problem = CheckKeysForCode(in.keys, in.options, in.adBits)) {
+    throw CodeGenerationError(*problem);
   }
-  return text;
+  LineWriter out;
+  WriteTitle(out);
+  WriteDesignData(in, out);
+  WriteKeyTable(in, out);
+  WriteLadderDrawing(in, out);
+  WriteCredits(in, out);
+  WriteDecoder(in, out);
+  // Two empty lines after the closing brace: the file ends with two line ends.
+  out.AddEmpty(2);
+  return out.Joined(in.lineEnd);
 }
 
 }  // namespace tanzo

@@ -75,6 +75,9 @@ struct CFileInputs {
   int64_t maxRow = 0;
   int64_t maxColumn = 0;
   CodeOptions options;
+  // The A/D resolution in bits: the decoder is given readings from 0 to
+  // 2^adBits - 1 (LargestCount).
+  int64_t adBits = 0;
   std::string version;     // the application's short version text
   std::string webAddress;  // the product's page
   std::string lineEnd = "\n";
@@ -82,9 +85,12 @@ struct CFileInputs {
 
 // Why no decoder can be written for these keys and options, or nothing when
 // one can: no key, a key name that is no usable C identifier, a duplicate
-// name, an empty type, or A/D bands that are empty, out of order or overlap.
+// name, an empty type, A/D bands that are empty, out of order or overlap, a
+// type of the reading that does not hold every count of an A/D converter of
+// `adBits` bits, or a limit that does not fit the type of its constant or
+// of the reading.
 std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
-                                            const CodeOptions& options);
+                                            const CodeOptions& options, int64_t adBits);
 
 // Raised by GenCCodeText for inputs that CheckKeysForCode refuses.
 class CodeGenerationError : public std::runtime_error {
@@ -96,14 +102,32 @@ class CodeGenerationError : public std::runtime_error {
 // message when the keys or options cannot make a working decoder.
 std::string GenCCodeText(const CFileInputs& in);
 
+// The comparisons the decoder leaves out because they are always true or
+// always false for every reading. With "#define" limits the compiler sees
+// numbers and warns about such a comparison (gcc's -Wtype-limits); a
+// declared constant is a variable to it, and each one must be used, so with
+// declared limits every comparison is written.
+struct TreeTests {
+  // Test a key's low limit also when it is 0. Left out, "ADValue >= 0" is
+  // always true for an unsigned reading and nothing lies below count 0.
+  bool testZeroLowLimits = false;
+  // The largest reading that the type of ADValue holds, when it is known to
+  // the generator and the limits are "#define" numbers: a high limit at that
+  // value leaves no reading above it, so "ADValue > limit" is always false
+  // and "ADValue <= limit" always true.
+  std::optional<int64_t> largestReading;
+};
+
+// The tests for the options' declaration style and reading type.
+TreeTests TreeTestsFor(const CodeOptions& options);
+
 // Writes the if-tree over the keys lower .. upper (key codes) into `lines`
 // from index `line` on, advancing `line` past the last line written. `lines`
-// grows as needed. A key whose band starts at count 0 gets no test against
-// its low limit unless `testZeroLowLimits` is set (declared constants, which
-// must all be used). Always returns 0.
+// grows as needed. `tests` says which comparisons are left out. Always
+// returns 0.
 int64_t GenCCodeTree(int64_t upper, int64_t lower, const std::string& indent, int64_t& line,
                      std::vector<std::string>& lines, const std::vector<LadderKey>& keys,
-                     bool testZeroLowLimits = false);
+                     const TreeTests& tests = {});
 
 // --- pieces of the text, exposed for the window and for tests ---------------
 
@@ -124,6 +148,12 @@ std::string FittedLine(std::string_view text);
 
 // Number of characters (code points; an invalid byte counts as one).
 int64_t CharacterCount(std::string_view text);
+
+// The largest value a C type of the options is sure to hold (a plain char may
+// be signed), given as a type or as a declaration ("static const uint8"):
+// nothing for "#define", for int and unsigned int, whose width is the
+// target's (16 or 32 bits), and for a type the user typed in.
+std::optional<int64_t> LargestValueOf(std::string_view declaration);
 
 // Whether `name` is a C identifier that is no C keyword.
 bool IsCIdentifier(std::string_view name);

@@ -14,14 +14,29 @@ void Put(std::vector<std::string>& lines, int64_t& line, std::string text) {
   ++line;
 }
 
-bool HasLowTest(const std::vector<LadderKey>& keys, int64_t code, bool testZeroLowLimits) {
-  if (code < 0 || code >= static_cast<int64_t>(keys.size())) return true;
-  return testZeroLowLimits || keys[static_cast<size_t>(code)].low > 0;
+bool InRange(const std::vector<LadderKey>& keys, int64_t code) {
+  return code >= 0 && code < static_cast<int64_t>(keys.size());
+}
+
+// Whether a key's leaf tests its low limit. A band that starts at count 0
+// has nothing below it: no reading is below 0, so the key is taken without a
+// test and decodes the same. The test would be "ADValue >= 0", always true
+// for an unsigned reading, which gcc -Wextra rejects (-Wtype-limits).
+bool HasLowTest(const std::vector<LadderKey>& keys, int64_t code, const TreeTests& tests) {
+  if (!InRange(keys, code)) return true;
+  return tests.testZeroLowLimits || keys[static_cast<size_t>(code)].low > 0;
+}
+
+// Whether no reading of the type lies above a key's high limit, so that a
+// split at that key would always take its lower branch.
+bool NothingAbove(const std::vector<LadderKey>& keys, int64_t code, const TreeTests& tests) {
+  return tests.largestReading && InRange(keys, code) &&
+         keys[static_cast<size_t>(code)].high >= *tests.largestReading;
 }
 
 const std::string& NameOf(const std::vector<LadderKey>& keys, int64_t code) {
   static const std::string kNone;
-  if (code < 0 || code >= static_cast<int64_t>(keys.size())) return kNone;
+  if (!InRange(keys, code)) return kNone;
   return keys[static_cast<size_t>(code)].name;
 }
 
@@ -36,42 +51,72 @@ void ValidateLeaf(std::vector<std::string>& lines, int64_t& line, const std::str
   Put(lines, line, s + "    }");
 }
 
+// The key itself, without a test against its low limit.
+void AssignLeaf(std::vector<std::string>& lines, int64_t& line, const std::string& s,
+                const std::string& name) {
+  Put(lines, line, s + "      KeyCode = " + name + "_KeyCode;");
+}
+
+// Readings up to key mid's high limit: the keys lower .. mid.
+void LowerBranch(int64_t upper, int64_t lower, int64_t mid, const std::string& s, int64_t& line,
+                 std::vector<std::string>& lines, const std::vector<LadderKey>& keys,
+                 const TreeTests& tests) {
+  if (upper - lower <= 1) {
+    if (HasLowTest(keys, lower, tests)) {
+      ValidateLeaf(lines, line, s, NameOf(keys, lower));
+    } else {
+      AssignLeaf(lines, line, s, NameOf(keys, lower));
+    }
+  } else {
+    GenCCodeTree(mid, lower, s + "  ", line, lines, keys, tests);
+  }
+}
+
 }  // namespace
+
+TreeTests TreeTestsFor(const CodeOptions& options) {
+  TreeTests tests;
+  if (IsMacroKeyword(options.constantKeyword)) {
+    tests.largestReading = LargestValueOf(options.dataTypeFromAD);
+  } else {
+    tests.testZeroLowLimits = true;
+  }
+  return tests;
+}
 
 int64_t GenCCodeTree(int64_t upper, int64_t lower, const std::string& indent, int64_t& line,
                      std::vector<std::string>& lines, const std::vector<LadderKey>& keys,
-                     bool testZeroLowLimits) {
+                     const TreeTests& tests) {
   const std::string s = indent + "  ";
   // Key codes are non-negative and small: this is the integer half, rounded
   // down.
   const int64_t mid = lower + (upper - lower) / 2;
 
+  if (NothingAbove(keys, mid, tests)) {
+    // "ADValue > limit" would always be false: only the lower branch can be
+    // taken. With rising bands this is a tree of one key whose band reaches
+    // the largest reading.
+    LowerBranch(upper, lower, mid, s, line, lines, keys, tests);
+    return 0;
+  }
   Put(lines, line, s + "if (ADValue > " + NameOf(keys, mid) + "_HiLimit )");
   Put(lines, line, s + "  {");
+  // Readings above key mid's high limit: the keys mid + 1 .. upper.
   if (upper - lower <= 2) {
-    if (HasLowTest(keys, upper, testZeroLowLimits)) {
+    if (HasLowTest(keys, upper, tests)) {
       ValidateLeaf(lines, line, s, NameOf(keys, upper));
     } else {
-      Put(lines, line, s + "      KeyCode = " + NameOf(keys, upper) + "_KeyCode;");
+      AssignLeaf(lines, line, s, NameOf(keys, upper));
     }
     Put(lines, line, s + "    ");
     Put(lines, line, s + "    ");
   } else {
-    GenCCodeTree(upper, mid + 1, s + "  ", line, lines, keys, testZeroLowLimits);
+    GenCCodeTree(upper, mid + 1, s + "  ", line, lines, keys, tests);
   }
   Put(lines, line, s + "   } ");
   Put(lines, line, s + "    else");
   Put(lines, line, s + "   { ");
-  if (upper - lower <= 1) {
-    if (HasLowTest(keys, lower, testZeroLowLimits)) {
-      ValidateLeaf(lines, line, s, NameOf(keys, lower));
-    } else {
-      // Nothing lies below a key whose band starts at count 0.
-      Put(lines, line, s + "      KeyCode = " + NameOf(keys, lower) + "_KeyCode;");
-    }
-  } else {
-    GenCCodeTree(mid, lower, s + "  ", line, lines, keys, testZeroLowLimits);
-  }
+  LowerBranch(upper, lower, mid, s, line, lines, keys, tests);
   Put(lines, line, s + "   } ");
   return 0;
 }

@@ -204,7 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (in.ConsumeBool()) text = tanzo::fuzz::PickText(in, 40);
   }
 
-  const bool refused = tanzo::CheckKeysForCode(file.keys, file.options).has_value();
+  file.adBits = tanzo::fuzz::PickCount(in, -2, 70);
+  const bool refused = tanzo::CheckKeysForCode(file.keys, file.options, file.adBits).has_value();
   std::string text;
   try {
     text = tanzo::GenCCodeText(file);

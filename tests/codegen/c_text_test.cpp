@@ -361,6 +361,68 @@ TEST(CodegenDecoderText, DeclarationStylesAndTypes) {
   }
 }
 
+// "#define" limits with a top limit at the largest value of the reading's
+// type: "ADValue<= 255" for an unsigned char is always true, and gcc -Wextra
+// rejects the file. The guard and its else branch, which no reading can
+// reach, are left out; the tree and the debounce stay as they are.
+TEST(CodegenDecoderText, NoRangeTestWhenNoReadingLiesAboveTheTopKey) {
+  CFileInputs in = DefaultFileInputs(KeysWithBands({0, 5}, {2, 255}));
+  in.adBits = 8;
+  in.options.dataTypeFromAD = "unsigned char";
+  auto lines = FileLines(in);
+  size_t at = FindLine(lines, "KeyCode=KeyNONE;");
+  EXPECT_EQ(lines[at + 1],
+            "  /* No range test: no unsigned char reading lies above KeyPad_1_HiLimit */");
+  EXPECT_EQ(lines[at + 2], "    {");
+  EXPECT_EQ(lines[at + 3], "      if (ADValue > KeyPad_0_HiLimit )");
+  // The two-key tree has 14 lines, then the block closes and the debounce
+  // follows after the four empty lines.
+  const std::vector<std::string> after = {
+      "", "    }", "", "", "", "", "  if (KeyCode==LastKeyCode)"};
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + at + 17, lines.begin() + at + 24), after);
+  EXPECT_EQ(GenCCodeText(in).find("StableKeyCount=0;"), std::string::npos);
+
+  // One key over every reading: nothing is tested, and the parameter is
+  // marked as unused on purpose.
+  in.keys = KeysWithBands({0}, {255});
+  in.options.dataTypeFromAD = "uint8";
+  lines = FileLines(in);
+  at = FindLine(lines, "KeyCode=KeyNONE;");
+  const std::vector<std::string> oneKey = {
+      "KeyCode=KeyNONE;",
+      "  (void)ADValue;  /* No range test: no uint8 reading lies above KeyPad_0_HiLimit */",
+      "    {",
+      "            KeyCode = KeyPad_0_KeyCode;",
+      "",
+      "    }",
+      "",
+  };
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + at, lines.begin() + at + 7), oneKey);
+
+  // The guard stays below the type's largest value, for a type whose width
+  // is the target's, and for declared limits, which are variables to the
+  // compiler and must each be used.
+  struct Keeps {
+    const char* keyword;
+    const char* readingType;
+    int64_t top;
+  } keeps[] = {{"  #define", "unsigned char", 254},
+               {"  #define", "unsigned int", 255},
+               {"  static const uint8", "unsigned char", 255},
+               {"  const unsigned int", "uint16", 65535}};
+  for (const Keeps& k : keeps) {
+    SCOPED_TRACE(std::string(k.keyword) + " " + k.readingType);
+    in.keys = KeysWithBands({0}, {k.top});
+    in.adBits = 16;
+    if (k.top <= 255) in.adBits = 8;
+    in.options.constantKeyword = k.keyword;
+    in.options.dataTypeFromAD = k.readingType;
+    lines = FileLines(in);
+    at = FindLine(lines, "KeyCode=KeyNONE;");
+    EXPECT_EQ(lines[at + 1], "  if (ADValue<= KeyPad_0_HiLimit)");
+  }
+}
+
 TEST(CodegenDecoderText, LineEndIsAParameterAndTheFileEndsWithTwo) {
   CFileInputs in = DefaultFileInputs(kSixKeys);
   const std::string lf = GenCCodeText(in);
@@ -382,7 +444,7 @@ TEST(CodegenDecoderText, RefusedKeysRaiseTheCheckMessage) {
     GenCCodeText(in);
     FAIL() << "no error";
   } catch (const CodeGenerationError& e) {
-    EXPECT_EQ(e.what(), *CheckKeysForCode(in.keys, in.options));
+    EXPECT_EQ(e.what(), *CheckKeysForCode(in.keys, in.options, in.adBits));
   }
 }
 

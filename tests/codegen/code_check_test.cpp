@@ -10,9 +10,9 @@ namespace {
 using testing::KeysWithBands;
 
 TEST(CodegenCheckKeysForCode, AcceptsAWorkingDesign) {
-  EXPECT_EQ(CheckKeysForCode(KeysWithBands({0, 180, 330}, {3, 200, 350}), {}), std::nullopt);
+  EXPECT_EQ(CheckKeysForCode(KeysWithBands({0, 180, 330}, {3, 200, 350}), {}, 10), std::nullopt);
   // Neighbouring bands may touch without a gap.
-  EXPECT_EQ(CheckKeysForCode(KeysWithBands({0, 4, 5}, {3, 4, 9}), {}), std::nullopt);
+  EXPECT_EQ(CheckKeysForCode(KeysWithBands({0, 4, 5}, {3, 4, 9}), {}, 10), std::nullopt);
 }
 
 TEST(CodegenCheckKeysForCode, RefusalsNameTheKeyAndTheReason) {
@@ -48,7 +48,7 @@ TEST(CodegenCheckKeysForCode, RefusalsNameTheKeyAndTheReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto message = CheckKeysForCode(c.keys, {});
+    const auto message = CheckKeysForCode(c.keys, {}, 10);
     ASSERT_TRUE(message.has_value());
     for (const std::string& part : c.mentions) {
       EXPECT_NE(message->find(part), std::string::npos) << *message << " lacks " << part;
@@ -85,7 +85,8 @@ TEST(CodegenCheckKeysForCode, LimitsMustFitTheChosenTypes) {
     CodeOptions o;
     o.constantKeyword = c.limitKeyword;
     o.dataTypeFromAD = c.readingType;
-    const auto message = CheckKeysForCode(KeysWithBands({0, 10}, {5, c.topHigh}), o);
+    // The limits alone: every reading of a 1-bit converter fits every type.
+    const auto message = CheckKeysForCode(KeysWithBands({0, 10}, {5, c.topHigh}), o, 1);
     EXPECT_EQ(message.has_value(), c.refused) << message.value_or("");
     if (message) {
       EXPECT_NE(message->find("KeyPad_1"), std::string::npos) << *message;
@@ -94,17 +95,83 @@ TEST(CodegenCheckKeysForCode, LimitsMustFitTheChosenTypes) {
   }
 }
 
+// The decoder is given every reading of the converter, not only those inside
+// the keys' bands: a 10-bit design whose limits all stay below 128 still
+// reads 1023 when no key is pressed, which a char turns into -1, inside the
+// bottom key's band. A fixed-width reading type must hold 0 .. 2^bits - 1.
+TEST(CodegenCheckKeysForCode, ReadingTypeMustHoldEveryCountOfTheConverter) {
+  struct Case {
+    const char* readingType;
+    int64_t bits;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"char", 7, false},
+      {"char", 8, true},
+      {"char", 10, true},
+      {"unsigned char", 8, false},
+      {"unsigned char", 9, true},
+      {"uint8", 8, false},
+      {"uint8", 10, true},
+      {"uint16", 16, false},
+      {"uint16", 17, true},
+      {"uint24", 24, false},
+      {"uint24", 25, true},
+      {" static const uint8 ", 9, true},
+      {"signed char", 8, true},
+      // As wide as the target makes them, or the user's own type: not judged.
+      {"int", 32, false},
+      {"unsigned int", 32, false},
+      {"uint32_t", 32, false},
+      // A converter of no bits gives the reading 0 only.
+      {"char", 0, false},
+      {"char", -3, false},
+  };
+  // Every limit within 7 bits: only the readings can be too wide for a type.
+  const auto keys = KeysWithBands({0, 20, 60}, {5, 40, 127});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.readingType) + " / " + std::to_string(c.bits));
+    CodeOptions o;
+    o.dataTypeFromAD = c.readingType;
+    const auto message = CheckKeysForCode(keys, o, c.bits);
+    EXPECT_EQ(message.has_value(), c.refused) << message.value_or("");
+    if (message) {
+      const std::string largest = std::to_string((int64_t{1} << c.bits) - 1);
+      const std::string typed = c.readingType;
+      const size_t first = typed.find_first_not_of(' ');
+      const std::string type = typed.substr(first, typed.find_last_not_of(' ') + 1 - first);
+      for (const std::string& part :
+           {"\"" + type + "\"", std::to_string(c.bits) + "-bit A/D converter", "up to " + largest,
+            std::string("File > Preferences...")}) {
+        EXPECT_NE(message->find(part), std::string::npos) << *message << " lacks " << part;
+      }
+    }
+  }
+  // The whole message.
+  CodeOptions o;
+  o.dataTypeFromAD = "char";
+  EXPECT_EQ(*CheckKeysForCode(keys, o, 10),
+            "The data type from A/D \"char\" holds counts only up to 127, but the 10-bit A/D "
+            "converter gives readings up to 1023. Choose a wider type in File > Preferences..., "
+            "then generate again.");
+  // The limit constants hold limits, not readings: uint8 limits with a wider
+  // converter are fine as long as every limit fits.
+  o = {};
+  o.constantKeyword = "  static const uint8";
+  EXPECT_EQ(CheckKeysForCode(keys, o, 16), std::nullopt);
+}
+
 TEST(CodegenCheckKeysForCode, EmptyTypesAreRefused) {
   const auto keys = KeysWithBands({0}, {3});
   CodeOptions options;
   options.keyCodeReturnType = " ";
-  EXPECT_NE(CheckKeysForCode(keys, options)->find("key code return type"), std::string::npos);
+  EXPECT_NE(CheckKeysForCode(keys, options, 10)->find("key code return type"), std::string::npos);
   options = {};
   options.dataTypeFromAD = "";
-  EXPECT_NE(CheckKeysForCode(keys, options)->find("data type from A/D"), std::string::npos);
+  EXPECT_NE(CheckKeysForCode(keys, options, 10)->find("data type from A/D"), std::string::npos);
   // A typed type is taken as it stands.
   options.dataTypeFromAD = "volatile unsigned long";
-  EXPECT_EQ(CheckKeysForCode(keys, options), std::nullopt);
+  EXPECT_EQ(CheckKeysForCode(keys, options, 10), std::nullopt);
 }
 
 }  // namespace

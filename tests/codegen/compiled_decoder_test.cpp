@@ -1,5 +1,5 @@
-// Every generated decoder is compiled with the system's C compiler, linked
-// with a small harness and run over every A/D count: a reading inside a key's
+// Every generated decoder is compiled with gcc and clang, linked with a
+// small harness and run over every A/D count: a reading inside a key's
 // band gives that key after the debounce, a reading in a gap or above the top
 // key never gives a key, and a single differing reading restarts the debounce.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -41,58 +42,96 @@ RunResult Run(const std::string& command) {
   return result;
 }
 
-// The harness: a table of the key each count must give (-1: none), and for
-// each count a reading that decodes to something else inside the range guard
-// (-1: there is none).
+// The readings a harness tries: every count up to 16 bits; beyond, every
+// count near 0, near full scale and near each limit, and an even spread in
+// between (a full sweep of 2^24 counts would take minutes per decoder).
+std::vector<int64_t> SampledReadings(const std::vector<LadderKey>& keys, int64_t counts) {
+  if (counts <= (int64_t{1} << 16)) return {};
+  std::set<int64_t> readings;
+  const auto near = [&](int64_t v) {
+    for (int64_t d = -3; d <= 3; ++d) {
+      if (v + d >= 0 && v + d < counts) readings.insert(v + d);
+    }
+  };
+  near(0);
+  near(counts - 1);
+  for (const LadderKey& key : keys) {
+    near(key.low);
+    near(key.high);
+  }
+  for (int64_t v = 0; v < counts; v += 4093) readings.insert(v);
+  return {readings.begin(), readings.end()};
+}
+
+// The harness: the key each reading must give (-1: none) comes from the
+// keys' bands, and for each reading a reading that decodes to something else
+// inside the range guard (-1: there is none).
 std::string Harness(const std::vector<LadderKey>& keys, int64_t counts) {
-  std::vector<int> expected(static_cast<size_t>(counts), -1);
-  for (size_t k = 0; k < keys.size(); ++k) {
-    for (int64_t v = keys[k].low; v <= keys[k].high && v < counts; ++v) {
-      expected[static_cast<size_t>(v)] = static_cast<int>(k);
-    }
-  }
-  const int64_t top = keys.back().high;
-  std::vector<int64_t> other(static_cast<size_t>(counts), -1);
-  for (int64_t v = 0; v < counts; ++v) {
-    for (int64_t w = 0; w <= top && w < counts; ++w) {
-      if (expected[static_cast<size_t>(w)] != expected[static_cast<size_t>(v)]) {
-        other[static_cast<size_t>(v)] = w;
-        break;
-      }
-    }
-  }
+  const std::vector<int64_t> sampled = SampledReadings(keys, counts);
   std::ostringstream c;
   c << "#include <stdio.h>\n";
-  c << "static const int expected[" << counts << "] = {";
-  for (int64_t v = 0; v < counts; ++v) c << (v ? "," : "") << expected[static_cast<size_t>(v)];
-  c << "};\nstatic const int other[" << counts << "] = {";
-  for (int64_t v = 0; v < counts; ++v) c << (v ? "," : "") << other[static_cast<size_t>(v)];
+  c << "static const long lows[" << keys.size() << "] = {";
+  for (size_t k = 0; k < keys.size(); ++k) c << (k ? "," : "") << keys[k].low << "L";
+  c << "};\nstatic const long highs[" << keys.size() << "] = {";
+  for (size_t k = 0; k < keys.size(); ++k) c << (k ? "," : "") << keys[k].high << "L";
+  c << "};\nstatic const long sampled[" << std::max<size_t>(sampled.size(), 1) << "] = {";
+  for (size_t k = 0; k < sampled.size(); ++k) c << (k ? "," : "") << sampled[k] << "L";
+  if (sampled.empty()) c << "0";
   c << "};\n";
-  c << "static const int counts = " << counts << ";\n";
-  c << "static const int above = " << (top + 1 < counts ? top + 1 : -1) << ";\n";
-  c << R"(static int failures = 0;
-static void Fail(const char* what, int reading, int call, int got) {
-  if (failures++ < 20) printf("%s: reading %d, call %d gave %d\n", what, reading, call, got);
+  c << "static const int keyCount = " << keys.size() << ";\n";
+  c << "static const long sampledCount = " << sampled.size() << "L;\n";
+  c << "static const long counts = " << counts << "L;\n";
+  c << "static const long top = " << keys.back().high << "L;\n";
+  c << R"(static long above, firstChange;
+static int failures = 0;
+static void Fail(const char* what, long reading, int call, int got) {
+  if (failures++ < 20) printf("%s: reading %ld, call %d gave %d\n", what, reading, call, got);
 }
-static int Decode(int reading) { return (int)DecodeKeys(reading); }
-static void ExpectNone(const char* what, int reading, int calls) {
+static int Decode(long reading) { return (int)DecodeKeys(reading); }
+static void ExpectNone(const char* what, long reading, int calls) {
   int k;
   for (k = 0; k < calls; ++k) {
     int got = Decode(reading);
     if (got != 127) Fail(what, reading, k, got);
   }
 }
+/* The key whose band holds the reading, -1 for none. */
+static int Expected(long v) {
+  int k;
+  for (k = keyCount - 1; k >= 0; --k) {
+    if (lows[k] <= v && v <= highs[k]) return k;
+  }
+  return -1;
+}
+/* The lowest reading up to the top key that decodes otherwise than v, -1 for none. */
+static long Other(int e) {
+  if (top < 0) return -1;
+  return Expected(0) != e ? 0 : firstChange;
+}
 int main(void) {
-  int v, got;
-  for (v = 0; v < counts; ++v) {
-    int e = expected[v];
+  long i, v, last = top < counts - 1 ? top : counts - 1;
+  int got;
+  above = top + 1 < counts ? top + 1 : -1;
+  firstChange = -1;
+  for (v = 1; v <= last; ++v) {
+    if (Expected(v) != Expected(0)) {
+      firstChange = v;
+      break;
+    }
+  }
+  for (i = 0; i < (sampledCount ? sampledCount : counts); ++i) {
+    int e;
+    long other;
+    v = sampledCount ? sampled[i] : i;
+    e = Expected(v);
+    other = Other(e);
     if (e < 0) {
       ExpectNone("gap or above the top key", v, 10);
       continue;
     }
-    if (other[v] >= 0) {
+    if (other >= 0) {
       /* another key (or none): a fresh start, the key on the 7th reading */
-      Decode(other[v]);
+      Decode(other);
       ExpectNone("debounce", v, 6);
     } else if (above >= 0) {
       /* the only key: held, released above the top, then pressed again */
@@ -106,9 +145,9 @@ int main(void) {
     if (got != e) Fail("key", v, 7, got);
     got = Decode(v);
     if (got != e) Fail("key held", v, 8, got);
-    if (other[v] >= 0) {
+    if (other >= 0) {
       /* one differing reading and the count starts over */
-      ExpectNone("differing reading", other[v], 1);
+      ExpectNone("differing reading", other, 1);
       ExpectNone("restarted debounce", v, 6);
       got = Decode(v);
       if (got != e) Fail("key after restart", v, 6, got);
@@ -144,11 +183,11 @@ bool SignedReading(const std::string& type) { return type == "char" || type == "
 
 struct Build {
   std::string name;
-  CFileInputs file;
-  int64_t bits = 10;
+  CFileInputs file;  // its adBits set the readings the harness tries
 };
 
-// Compiles and runs one decoder with both standards; returns what went wrong.
+// Compiles one decoder with gcc and clang in both standards and runs the C99
+// builds; returns what went wrong.
 std::string CompileAndRun(const Build& build, const fs::path& root) {
   const fs::path dir = root / build.name;
   fs::create_directories(dir);
@@ -156,7 +195,7 @@ std::string CompileAndRun(const Build& build, const fs::path& root) {
   std::ofstream(dir / "decoder.c", std::ios::binary) << GenCCodeText(build.file);
   std::ofstream(dir / "main.c", std::ios::binary)
       << Typedefs(o) << "#include \"decoder.c\"\n"
-      << Harness(build.file.keys, int64_t{1} << build.bits);
+      << Harness(build.file.keys, LargestCount(build.file.adBits) + 1);
   std::string problems;
   // A signed reading compared with unsigned constants is the user's own mix
   // of types; it compiles and works, and the compiler's only complaint is
@@ -165,7 +204,7 @@ std::string CompileAndRun(const Build& build, const fs::path& root) {
       o.constantKeyword == "  const unsigned int" && SignedReading(o.dataTypeFromAD);
   if (mixedSigns) {
     const RunResult lint =
-        Run("cd '" + dir.string() + "' && cc -std=c99 -Wall -Wextra -c main.c -o /dev/null");
+        Run("cd '" + dir.string() + "' && gcc -std=c99 -Wall -Wextra -fsyntax-only main.c");
     std::istringstream lines(lint.output);
     for (std::string line; std::getline(lines, line);) {
       if (line.find("warning:") != std::string::npos &&
@@ -175,17 +214,24 @@ std::string CompileAndRun(const Build& build, const fs::path& root) {
     }
   }
   const std::string flags = mixedSigns ? " -Wno-sign-compare" : "";
-  for (const char* standard :
-       {"-std=c99 -Wall -Wextra -Werror", "-std=c89 -pedantic -Wall -Wextra -Werror"}) {
-    const std::string exe = (dir / "decoder").string();
-    const RunResult compiled =
-        Run("cd '" + dir.string() + "' && cc " + standard + flags + " main.c -o '" + exe + "'");
-    if (compiled.status != 0) {
-      problems += std::string(standard) + " does not compile:\n" + compiled.output;
-      continue;
+  // C99 builds are linked and run; C89 with -pedantic is the same code under
+  // stricter rules, so its compile alone must pass without a warning.
+  for (const char* compiler : {"gcc", "clang"}) {
+    for (const bool c99 : {true, false}) {
+      const std::string how =
+          std::string(compiler) +
+          (c99 ? " -std=c99 -Wall -Wextra -Werror" : " -std=c89 -pedantic -Wall -Wextra -Werror");
+      const std::string exe = (dir / (std::string("decoder_") + compiler)).string();
+      const RunResult compiled = Run("cd '" + dir.string() + "' && " + how + flags +
+                                     (c99 ? " main.c -o '" + exe + "'" : " -fsyntax-only main.c"));
+      if (compiled.status != 0) {
+        problems += how + " does not compile:\n" + compiled.output;
+        continue;
+      }
+      if (!c99) continue;
+      const RunResult ran = Run("'" + exe + "'");
+      if (ran.status != 0) problems += how + " decodes wrongly:\n" + ran.output;
     }
-    const RunResult ran = Run("'" + exe + "'");
-    if (ran.status != 0) problems += std::string(standard) + " decodes wrongly:\n" + ran.output;
   }
   if (problems.empty()) fs::remove_all(dir);
   return problems;
@@ -247,6 +293,23 @@ std::vector<LadderKey> DefaultKeypad(int64_t bits) {
   return ComputeKeyLimits(testing::DefaultKeypadInputs(bits)).keys;
 }
 
+// The file for these keys read by an A/D converter of `bits`.
+CFileInputs FileFor(std::vector<LadderKey> keys, int64_t bits) {
+  CFileInputs file = DefaultFileInputs(std::move(keys));
+  file.adBits = bits;
+  file.bitsText = std::to_string(bits);
+  return file;
+}
+
+std::string BuildName(size_t number, std::initializer_list<std::string> parts) {
+  std::string name = std::to_string(number);
+  for (const std::string& part : parts) name += "_" + part;
+  for (char& ch : name) {
+    if (ch == ' ') ch = '-';
+  }
+  return name;
+}
+
 TEST(CodegenCompiledDecoder, DefaultKeypadInEveryDeclarationStyleAndType) {
   std::vector<Build> builds;
   for (const auto& limits : kLimitStyles) {
@@ -255,18 +318,12 @@ TEST(CodegenCompiledDecoder, DefaultKeypadInEveryDeclarationStyleAndType) {
         for (const char* readingType : kTypeChoices) {
           Build b;
           const CodeOptions o = Options(limits, codes, returnType, readingType);
-          b.bits = BitsFor(o);
-          b.file = DefaultFileInputs(DefaultKeypad(b.bits));
-          ASSERT_EQ(CheckKeysForCode(b.file.keys, o), std::nullopt) << b.bits << " bits";
+          const int64_t bits = BitsFor(o);
+          b.file = FileFor(DefaultKeypad(bits), bits);
+          ASSERT_EQ(CheckKeysForCode(b.file.keys, o, bits), std::nullopt) << bits << " bits";
           b.file.options = o;
-          b.name = std::to_string(builds.size());
-          for (const std::string& part : {std::string(limits.keyword), std::string(codes.keyword),
-                                          std::string(returnType), std::string(readingType)}) {
-            b.name += "_" + part;
-          }
-          for (char& ch : b.name) {
-            if (ch == ' ') ch = '-';
-          }
+          b.name =
+              BuildName(builds.size(), {limits.keyword, codes.keyword, returnType, readingType});
           builds.push_back(std::move(b));
         }
       }
@@ -290,8 +347,7 @@ TEST(CodegenCompiledDecoder, TreesOfOneTwoThreeAndSixtyFourKeys) {
       for (const auto& codes : kKeyCodeStyles) {
         for (size_t t = 0; t < std::size(kTypeChoices); ++t) {
           Build b;
-          b.bits = 7;
-          b.file = DefaultFileInputs(keys);
+          b.file = FileFor(keys, 7);
           b.file.options = Options(limits, codes, kTypeChoices[(t + 1) % std::size(kTypeChoices)],
                                    kTypeChoices[t]);
           b.name = std::to_string(builds.size()) + "_keys" + std::to_string(keys.size());
@@ -303,11 +359,62 @@ TEST(CodegenCompiledDecoder, TreesOfOneTwoThreeAndSixtyFourKeys) {
   CompileAll(builds);
 }
 
+// Designs at the edges of every listed reading type: the converter as wide
+// as the type (int and unsigned int as a 16-bit target has them), a top limit
+// at the type's largest value, a lowest limit of 0, trees of one, two and
+// three keys. With "#define" limits the compiler sees "ADValue <= 255" for an
+// unsigned char as always true and gcc -Wextra rejects it; the generator
+// leaves such comparisons out, and every decoder it accepts must compile
+// without a warning and decode every reading as before.
+TEST(CodegenCompiledDecoder, LimitsAtTheExtremesOfEveryType) {
+  const std::pair<const char*, int64_t> readingBits[] = {
+      {"char", 7},  {"unsigned char", 8}, {"int", 15},    {"unsigned int", 16},
+      {"uint8", 8}, {"uint16", 16},       {"uint24", 24},
+  };
+  ASSERT_EQ(std::size(readingBits), std::size(kTypeChoices));
+  // The largest limit each limit style's type holds (none: not judged).
+  const std::optional<int64_t> limitLargest[] = {std::nullopt, std::nullopt, 255, 65535};
+  ASSERT_EQ(std::size(limitLargest), std::size(kLimitStyles));
+  std::vector<Build> builds;
+  size_t rotation = 0;
+  for (const auto& [readingType, bits] : readingBits) {
+    const int64_t top = LargestCount(bits);
+    const int64_t half = top / 2;
+    const std::vector<std::vector<LadderKey>> designs = {
+        KeysWithBands({0}, {top}),                          // one key over the whole range
+        KeysWithBands({top - 5}, {top}),                    // one key at the top
+        KeysWithBands({0}, {top - 1}),                      // one below: the guard stays
+        KeysWithBands({0, 5}, {2, top}),                    // two keys from 0 to the top
+        KeysWithBands({3, half + 2}, {half, top}),          // two keys, the lower above 0
+        KeysWithBands({0, 2, top - 1}, {0, top - 3, top}),  // three keys, one count at each end
+    };
+    for (size_t d = 0; d < designs.size(); ++d) {
+      for (size_t l = 0; l < std::size(kLimitStyles); ++l) {
+        ++rotation;
+        const auto& codes = kKeyCodeStyles[rotation % std::size(kKeyCodeStyles)];
+        const char* returnType = kTypeChoices[rotation % std::size(kTypeChoices)];
+        Build b;
+        b.file = FileFor(designs[d], bits);
+        b.file.options = Options(kLimitStyles[l], codes, returnType, readingType);
+        const auto refusal = CheckKeysForCode(b.file.keys, b.file.options, bits);
+        // Only limit constants too narrow for the top limit are refused.
+        const bool limitsFit = !limitLargest[l] || top <= *limitLargest[l];
+        ASSERT_EQ(refusal.has_value(), !limitsFit)
+            << readingType << " design " << d << ": " << refusal.value_or("");
+        if (refusal) continue;
+        b.name = BuildName(builds.size(), {readingType, "design" + std::to_string(d),
+                                           kLimitStyles[l].keyword, codes.keyword, returnType});
+        builds.push_back(std::move(b));
+      }
+    }
+  }
+  CompileAll(builds);
+}
+
 TEST(CodegenCompiledDecoder, FieldTextsCannotEndTheHeaderComment) {
   Build b;
-  b.bits = 10;
   b.name = "hostile_texts";
-  b.file = DefaultFileInputs(DefaultKeypad(10));
+  b.file = FileFor(DefaultKeypad(10), 10);
   for (std::string* text :
        {&b.file.contactText, &b.file.bitsText, &b.file.accuracyText, &b.file.percentText,
         &b.file.tempcoText, &b.file.tempMinText, &b.file.tempMaxText, &b.file.vrefText,

@@ -12,13 +12,17 @@ namespace {
 using testing::EvenKeys;
 using testing::KeysWithBands;
 
-std::vector<std::string> Tree(const std::vector<LadderKey>& keys, bool testZero = false,
+// Declared limits: every comparison is written.
+const TreeTests kEveryTest = {true, std::nullopt};
+// "#define" limits and an unsigned char reading.
+const TreeTests kUnsignedCharMacros = {false, 255};
+
+std::vector<std::string> Tree(const std::vector<LadderKey>& keys, const TreeTests& tests = {},
                               int64_t start = 0) {
   std::vector<std::string> lines;
   int64_t line = start;
   EXPECT_EQ(
-      GenCCodeTree(static_cast<int64_t>(keys.size()) - 1, 0, "    ", line, lines, keys, testZero),
-      0);
+      GenCCodeTree(static_cast<int64_t>(keys.size()) - 1, 0, "    ", line, lines, keys, tests), 0);
   EXPECT_EQ(line, static_cast<int64_t>(lines.size()));
   return std::vector<std::string>(lines.begin() + start, lines.end());
 }
@@ -38,6 +42,70 @@ TEST(CodegenDecisionTree, OneKeyOnlyItsLowerBranchIsReachable) {
       "         } ",
   };
   EXPECT_EQ(Tree(KeysWithBands({0}, {3})), expected);
+}
+
+// A band that starts at count 0 has nothing below it: with "#define" limits
+// its key is taken without "ADValue >= 0", which is always true for an
+// unsigned reading and which gcc -Wextra rejects. Declared limits are tested.
+TEST(CodegenDecisionTree, TwoKeysTheBottomOneUntested) {
+  const std::vector<std::string> expected = {
+      "      if (ADValue > KeyPad_0_HiLimit )",
+      "        {",
+      "        /* Validate key KeyPad_1   (make sure we are also above the lower A/D limit)  */",
+      "        if (ADValue >= KeyPad_1_LoLimit )",
+      "          {",
+      "            KeyCode = KeyPad_1_KeyCode;",
+      "          }",
+      "          ",
+      "          ",
+      "         } ",
+      "          else",
+      "         { ",
+      "            KeyCode = KeyPad_0_KeyCode;",
+      "         } ",
+  };
+  const auto keys = KeysWithBands({0, 10}, {5, 15});
+  EXPECT_EQ(Tree(keys), expected);
+  // The largest reading changes nothing while it lies above the top key.
+  EXPECT_EQ(Tree(keys, kUnsignedCharMacros), expected);
+  const auto tested = Tree(keys, kEveryTest);
+  ASSERT_EQ(tested.size(), 18u);
+  EXPECT_EQ(tested[13], "        if (ADValue >= KeyPad_0_LoLimit )");
+  // The top key's band reaching 255: only the split at key 0 is tested.
+  EXPECT_EQ(Tree(KeysWithBands({0, 10}, {5, 255}), kUnsignedCharMacros), expected);
+}
+
+// With "#define" limits and a top limit at the largest value the reading's
+// type holds, "ADValue > limit" of a one-key tree is always false and is left
+// out with its unreachable branch.
+TEST(CodegenDecisionTree, OneKeyUpToTheLargestReadingHasNoSplit) {
+  EXPECT_EQ(Tree(KeysWithBands({0}, {255}), kUnsignedCharMacros),
+            std::vector<std::string>{"            KeyCode = KeyPad_0_KeyCode;"});
+  EXPECT_EQ(Tree(KeysWithBands({250}, {255}), kUnsignedCharMacros),
+            (std::vector<std::string>{
+                "        /* Validate key KeyPad_0   (make sure we are also above the lower A/D "
+                "limit)  */",
+                "        if (ADValue >= KeyPad_0_LoLimit )",
+                "          {",
+                "            KeyCode = KeyPad_0_KeyCode;",
+                "          }",
+            }));
+  // One count below the largest reading: the split stays.
+  EXPECT_EQ(Tree(KeysWithBands({0}, {254}), kUnsignedCharMacros).size(), 10u);
+  // Declared limits: every comparison, whatever the type holds.
+  EXPECT_EQ(Tree(KeysWithBands({0}, {255}), kEveryTest).size(), 18u);
+  // The options decide: "#define" limits know the reading type's range,
+  // declared ones test everything, an int's width is the target's.
+  CodeOptions o;
+  o.dataTypeFromAD = "unsigned char";
+  EXPECT_EQ(TreeTestsFor(o).largestReading, 255);
+  EXPECT_FALSE(TreeTestsFor(o).testZeroLowLimits);
+  o.dataTypeFromAD = "int";
+  EXPECT_EQ(TreeTestsFor(o).largestReading, std::nullopt);
+  o.dataTypeFromAD = "uint16";
+  o.constantKeyword = "  static const uint16";
+  EXPECT_EQ(TreeTestsFor(o).largestReading, std::nullopt);
+  EXPECT_TRUE(TreeTestsFor(o).testZeroLowLimits);
 }
 
 TEST(CodegenDecisionTree, ThreeKeys) {
@@ -83,7 +151,7 @@ TEST(CodegenDecisionTree, LineCountsForEveryShape) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     EXPECT_EQ(Tree(EvenKeys(c.keys)).size(), c.linesZeroLow);
-    EXPECT_EQ(Tree(EvenKeys(c.keys), true).size(), c.linesAllTested);
+    EXPECT_EQ(Tree(EvenKeys(c.keys), kEveryTest).size(), c.linesAllTested);
     // A band starting above 0 is always tested.
     auto raised = EvenKeys(c.keys);
     for (auto& key : raised) key.low += 1000, key.high += 1000;

@@ -91,7 +91,7 @@ TEST(CodegenHostileText, NastyDesignsCompile) {
     SCOPED_TRACE(c.what);
     CFileInputs in = testing::DefaultFileInputs(testing::EvenKeys(6, 20, 5));
     c.spoil(in);
-    ASSERT_FALSE(CheckKeysForCode(in.keys, in.options).has_value());
+    ASSERT_FALSE(CheckKeysForCode(in.keys, in.options, in.adBits).has_value());
     const fs::path file = dir / "decoder.c";
     std::ofstream(file, std::ios::binary) << GenCCodeText(in);
     EXPECT_EQ(Compile(file, "-std=c89 -pedantic -Wall -Wextra -Werror"), "");

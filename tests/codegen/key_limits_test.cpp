@@ -37,7 +37,7 @@ TEST(CodegenKeyLimits, DefaultKeypadInLadderOrder) {
   // (57: column 1, bottom row), not of the last key in ladder order.
   EXPECT_DOUBLE_EQ(*result.pullDownSum, 6650);
   EXPECT_NEAR(*result.nominalVoltage, 3.3 / 16650 * 6650, 1e-12);
-  EXPECT_EQ(CheckKeysForCode(result.keys, {}), std::nullopt);
+  EXPECT_EQ(CheckKeysForCode(result.keys, {}, 10), std::nullopt);
 }
 
 TEST(CodegenKeyLimits, OnlyPlainKeysCountAndCodesCloseUp) {
@@ -90,7 +90,7 @@ TEST(CodegenKeyLimits, NoKeyAndDegenerateInputs) {
   EXPECT_EQ(open.keys[0].high, 0);
   // Every other key sits at the reference voltage: the bands overlap and the
   // generator refuses.
-  EXPECT_NE(CheckKeysForCode(open.keys, {}), std::nullopt);
+  EXPECT_NE(CheckKeysForCode(open.keys, {}, 10), std::nullopt);
 }
 
 }  // namespace

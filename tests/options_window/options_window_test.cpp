@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -252,6 +254,99 @@ TEST_F(OptionsWindowTest, TheFileUsesTheChoicesMade) {
         "\nstatic unsigned char LastKeyCode = 127;  /* If", "\nunsigned char KeyCode;\n"}) {
     EXPECT_NE(c.find(line), std::string::npos) << line;
   }
+}
+
+// The reading type is judged against the A/D converter the fields describe,
+// and a top limit at the type's largest value gives a file that gcc and clang
+// take without a warning.
+class ReadingTypeTest : public OptionsWindowTest {
+ protected:
+  ReadingTypeTest() { messagesExpected = true; }
+
+  // The default keypad with a 10-bit A/D, found in E96.
+  void FindDefaultDesign() {
+    test_support::Type(w->ADResEF(), "10");
+    test_support::Type(w->ADAccEF(), "2");
+    test_support::Type(w->ADMaxImpEF(), "10k");
+    Click(w->PushButton1());
+    ASSERT_TRUE(w->GenCodePB().Enabled());
+    ASSERT_TRUE(messages.empty()) << messages.front();
+  }
+
+  // Clicks "Generate Code"; returns the saved text, or nothing when no save
+  // dialog was shown.
+  std::optional<std::string> Generate() {
+    const std::filesystem::path file = dir.path() / "keys.c";
+    std::filesystem::remove(file);
+    bool asked = false;
+    tk::ScopedSaveFileDialogHandler dialog([&](const std::string&, const std::string&) {
+      asked = true;
+      return std::optional<std::filesystem::path>(file);
+    });
+    Click(w->GenCodePB());
+    if (!asked) return std::nullopt;
+    return test_support::ReadFile(file);
+  }
+
+  test_support::TempDir dir{"tanzo_reading_type_"};
+};
+
+TEST_F(ReadingTypeTest, ATypeNarrowerThanTheConverterIsRefused) {
+  FindDefaultDesign();
+  // A pull-up of 100k puts every key of the 10-bit design below count 128,
+  // but with no key pressed the converter reads 1023, which a char cannot
+  // carry: the decoder would see -1 and return the bottom key.
+  test_support::Type(w->HiSideREF(0), "100k");
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  Pick(o.ADTypeCB(), 1);  // "unsigned char"
+  Pick(o.ADTypeCB(), 0);  // "char"
+  ASSERT_EQ(w->DataTypeFromAD, "char");
+  EXPECT_EQ(Generate(), std::nullopt);
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "The data type from A/D \"char\" holds counts only up to 127, but the "
+                          "10-bit A/D converter gives readings up to 1023. Choose a wider type in "
+                          "File > Preferences..., then generate again."});
+  // The design itself makes a decoder, its top limit 106: with a type that
+  // holds 1023 it is written.
+  messages.clear();
+  Pick(o.ADTypeCB(), 5);  // "uint16"
+  const auto text = Generate();
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("KeyPad_5_HiLimit  106\n"), std::string::npos) << *text;
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ReadingTypeTest, ATopLimitAtTheTypesLargestValueCompilesWithoutWarnings) {
+  FindDefaultDesign();
+  // An 8-bit converter; the upper two keys of column 1 removed, and column 1
+  // left open: its bottom key reads full scale, 254 to 255.
+  test_support::Type(w->ADResEF(), "8");
+  for (int64_t i : {49, 41}) QTest::mouseClick(w->KeyCA(i).Widget(), Qt::RightButton);
+  test_support::Type(w->HiSideREF(1), "0");
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  Pick(o.ADTypeCB(), 4);  // "uint8"
+  const auto text = Generate();
+  ASSERT_TRUE(text.has_value()) << (messages.empty() ? "" : messages.front());
+  EXPECT_NE(text->find("    #define  KeyPad_3_HiLimit  255\n"), std::string::npos) << *text;
+  EXPECT_NE(text->find("  /* No range test: no uint8 reading lies above KeyPad_3_HiLimit */\n"),
+            std::string::npos);
+  const std::filesystem::path source = dir.path() / "main.c";
+  std::ofstream(source) << "typedef unsigned char uint8;\n#include \"keys.c\"\n"
+                           "int main(void) { return DecodeKeys(255) == 127 ? 0 : 1; }\n";
+  for (const char* compiler : {"gcc", "clang"}) {
+    for (const char* standard : {"-std=c99", "-std=c89 -pedantic"}) {
+      const std::string command = "cd '" + dir.path().string() + "' && " + compiler + " " +
+                                  standard + " -Wall -Wextra -Werror -fsyntax-only main.c";
+      EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+  }
+  Pick(o.ADTypeCB(), 0);  // "char"
+  messages.clear();
+  EXPECT_EQ(Generate(), std::nullopt);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("\"char\" holds counts only up to 127, but the 8-bit A/D"),
+            std::string::npos)
+      << messages[0];
 }
 
 }  // namespace

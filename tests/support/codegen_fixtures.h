@@ -59,6 +59,7 @@ inline CFileInputs DefaultFileInputs(std::vector<LadderKey> keys) {
   in.keys = std::move(keys);
   in.contactText = "5";
   in.bitsText = "10";
+  in.adBits = 10;
   in.accuracyText = "2";
   in.percentText = "1";
   in.tempcoText = "100";
