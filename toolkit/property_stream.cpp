@@ -107,6 +107,26 @@ PropertyType TypeOf(const PropertyValue& value) {
   return static_cast<PropertyType>(value.index());
 }
 
+PropertyValue ZeroValue(PropertyType type) {
+  switch (type) {
+    case PT::Boolean:
+      return false;
+    case PT::Integer:
+      return int64_t{0};
+    case PT::Double:
+      return 0.0;
+    case PT::Single:
+      return 0.0f;
+    case PT::FontUnit:
+      return FontUnit{};
+    case PT::Color:
+      return Color{};
+    case PT::String:
+      return std::string();
+  }
+  return std::string();
+}
+
 std::optional<PropertyType> DeclaredType(std::string_view name) {
   for (const NamedType& entry : kDeclaredTypes) {
     if (EqualsIgnoringCase(entry.name, name)) {
