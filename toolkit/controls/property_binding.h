@@ -22,6 +22,7 @@ namespace tk {
 // A stream value that can stand in a constant table: one alternative per
 // PropertyType, in the same order, with texts as string_view.
 using StreamDefault = std::variant<bool, int64_t, double, float, FontUnit, Color, std::string_view>;
+static_assert(std::variant_size_v<StreamDefault> == std::variant_size_v<PropertyValue>);
 
 struct PropertyBinding {
   using Setter = void (*)(Control& control, const PropertyValue& value);
