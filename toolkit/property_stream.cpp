@@ -21,7 +21,10 @@ struct NamedType {
 
 using PT = PropertyType;
 
-// Every property name the program's streams use, with its one declared type.
+// Every property name the program's streams use, with its one declared type:
+// the format's own list, which reads a stream without knowing its class. The
+// control classes' bindings (toolkit/controls) give the same types; encoding a
+// class's stream checks each of its entries against this list.
 constexpr std::array kDeclaredTypes = {
     NamedType{"AllowAutoComplete", PT::Boolean}, NamedType{"AllowAutoDeactivate", PT::Boolean},
     NamedType{"AllowFocus", PT::Boolean},        NamedType{"AllowFocusRing", PT::Boolean},
