@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "toolkit/control.h"
+#include "toolkit/controls/property_binding.h"
 #include "toolkit/error.h"
 
 namespace tk {
@@ -10,163 +12,18 @@ namespace {
 
 PropertyEntry B(const char* name, bool v) { return {name, v}; }
 PropertyEntry I(const char* name, int64_t v) { return {name, v}; }
-PropertyEntry D(const char* name, double v) { return {name, v}; }
-PropertyEntry F(const char* name, float v) { return {name, v}; }
-PropertyEntry U(const char* name, uint8_t v) { return {name, FontUnit{v}}; }
 PropertyEntry C(const char* name, uint32_t v) { return {name, Color{v}}; }
 PropertyEntry S(const char* name, std::string v) { return {name, std::move(v)}; }
 
-constexpr uint32_t kBlack = 0x00000000;
 constexpr uint32_t kWhite = 0x00FFFFFF;
 
-// The value of an entry in every class that carries it, unless the class
-// says otherwise below.
-const std::vector<PropertyEntry>& SharedDefaults() {
-  static const std::vector<PropertyEntry> defaults = {
-      B("AllowAutoComplete", false),
-      B("AllowAutoDeactivate", true),
-      B("AllowFocus", false),
-      B("AllowFocusRing", true),
-      B("AllowSpellChecking", false),
-      B("AllowTabs", false),
-      C("BackgroundColor", kWhite),
-      B("Bold", false),
-      B("Cancel", false),
-      S("Caption", ""),
-      S("DataField", ""),
-      S("DataSource", ""),
-      B("Default", false),
-      B("DoubleBuffer", false),
-      B("Enabled", true),
-      S("FontName", "System"),
-      F("FontSize", 0),
-      U("FontUnit", 0),
-      S("Format", ""),
-      B("HasBorder", true),
-      I("Height", 20),
-      S("Hint", ""),
-      I("Index", kNoIndex),
-      S("InitialParent", ""),
-      S("InitialValue", ""),
-      B("Italic", false),
-      I("Left", 0),
-      C("LineColor", kBlack),
-      B("LockBottom", false),
-      B("LockLeft", false),
-      B("LockRight", false),
-      B("LockTop", false),
-      I("MacButtonStyle", 0),
-      I("MaximumCharactersAllowed", 0),
-      B("Multiline", false),
-      S("Name", ""),
-      B("Password", false),
-      B("ReadOnly", false),
-      B("Selectable", false),
-      I("SelectedRowIndex", 0),
-      I("TabIndex", 0),
-      I("TabPanelIndex", 0),
-      B("TabStop", true),
-      S("Text", ""),
-      I("TextAlignment", 0),
-      C("TextColor", kBlack),
-      D("Thickness", 1.0),
-      S("Tooltip", ""),
-      I("Top", 0),
-      B("Transparent", true),
-      B("Underline", false),
-      S("ValidationMask", ""),
-      B("Value", false),
-      B("Visible", true),
-      I("VisualState", 0),
-      I("Width", 0),
-      D("X1", 0),
-      D("X2", 0),
-      D("Y1", 0),
-      D("Y2", 0),
-  };
-  return defaults;
-}
-
-// A class's stream: its entry names in stream order, separated by blanks,
-// and the defaults in which the class differs from the shared ones.
-struct ClassRow {
-  std::string_view names;
-  std::vector<PropertyEntry> own = {};
-};
-
-std::vector<PropertyEntry> Entries(const ClassRow& row) {
+// A class's stream entries: its streamed bindings with their defaults.
+std::vector<PropertyEntry> StreamEntries(const ControlClass& cls) {
   std::vector<PropertyEntry> entries;
-  for (size_t start = 0; start < row.names.size();) {
-    const size_t end = std::min(row.names.find(' ', start), row.names.size());
-    const std::string_view name = row.names.substr(start, end - start);
-    start = end + 1;
-    const auto named = [&](const PropertyEntry& e) { return e.name == name; };
-    const auto own = std::find_if(row.own.begin(), row.own.end(), named);
-    const auto shared = std::find_if(SharedDefaults().begin(), SharedDefaults().end(), named);
-    if (own == row.own.end() && shared == SharedDefaults().end()) {
-      throw Error("No default for the stream entry " + std::string(name));
-    }
-    entries.push_back(own != row.own.end() ? *own : *shared);
+  for (const PropertyBinding& binding : cls.properties) {
+    if (binding.streamed) entries.push_back({std::string(binding.name), binding.DefaultValue()});
   }
   return entries;
-}
-
-const std::map<std::string, ClassRow, std::less<>>& ClassRows() {
-  static const std::map<std::string, ClassRow, std::less<>> rows = {
-      {"Label",
-       {"AllowAutoDeactivate Bold DataField DataSource Enabled FontName FontSize "
-        "FontUnit Height Index InitialParent Italic Left LockBottom LockLeft LockRight "
-        "LockTop Multiline Name Selectable TabIndex TabPanelIndex TabStop Text "
-        "TextAlignment TextColor Tooltip Top Transparent Underline Visible Width",
-        {B("Transparent", false)}}},
-      {"Line",
-       {"Index InitialParent LineColor Name TabPanelIndex Thickness Transparent Visible "
-        "X1 X2 Y1 Y2 TabIndex TabStop"}},
-      {"TextField",
-       {"AllowAutoDeactivate AllowFocusRing AllowSpellChecking AllowTabs "
-        "BackgroundColor Bold DataField DataSource Enabled FontName FontSize FontUnit "
-        "Format HasBorder Height Hint Index InitialParent Italic Left LockBottom "
-        "LockLeft LockRight LockTop MaximumCharactersAllowed Name Password ReadOnly "
-        "TabIndex TabPanelIndex TabStop Text TextAlignment TextColor Tooltip Top "
-        "Transparent Underline ValidationMask Visible Width",
-        {I("Height", 22)}}},
-      {"Canvas",
-       {"AllowAutoDeactivate AllowFocus AllowFocusRing AllowTabs DoubleBuffer Enabled "
-        "Height Index InitialParent Left LockBottom LockLeft LockRight LockTop Name "
-        "TabIndex TabPanelIndex TabStop Tooltip Top Transparent Visible Width",
-        {I("Height", 100), I("Width", 100)}}},
-      {"PushButton",
-       {"AllowAutoDeactivate Bold Cancel Caption Default Enabled FontName FontSize "
-        "FontUnit Height Index InitialParent Italic Left LockBottom LockLeft LockRight "
-        "LockTop MacButtonStyle Name TabIndex TabPanelIndex TabStop Tooltip Top "
-        "Transparent Underline Visible Width"}},
-      {"PopupMenu",
-       {"AllowAutoDeactivate Bold DataField DataSource Enabled FontName FontSize "
-        "FontUnit Height Index InitialParent InitialValue Italic Left LockBottom "
-        "LockLeft LockRight LockTop Name SelectedRowIndex TabIndex TabPanelIndex "
-        "TabStop Tooltip Top Transparent Underline Visible Width"}},
-      {"ComboBox",
-       {"AllowAutoComplete AllowAutoDeactivate AllowFocusRing Bold DataField DataSource "
-        "Enabled FontName FontSize FontUnit Height Hint Index InitialValue Italic Left "
-        "LockBottom LockLeft LockRight LockTop Name SelectedRowIndex TabIndex "
-        "TabPanelIndex TabStop Tooltip Top Transparent Underline Visible Width"}},
-      {"GroupBox",
-       {"AllowAutoDeactivate Bold Caption Enabled FontName FontSize FontUnit Height "
-        "Index InitialParent Italic Left LockBottom LockLeft LockRight LockTop Name "
-        "TabIndex TabPanelIndex TabStop Tooltip Top Transparent Underline Visible Width",
-        {I("Height", 0)}}},
-      {"RadioButton",
-       {"AllowAutoDeactivate Bold Caption Enabled FontName FontSize FontUnit Height "
-        "Index InitialParent Italic Left LockBottom LockLeft LockRight LockTop Name "
-        "TabIndex TabPanelIndex TabStop Tooltip Top Transparent Underline Value Visible "
-        "Width"}},
-      {"CheckBox",
-       {"AllowAutoDeactivate Bold Caption DataField DataSource Enabled FontName "
-        "FontSize FontUnit Height Index InitialParent Italic Left LockBottom LockLeft "
-        "LockRight LockTop Name TabIndex TabPanelIndex TabStop Tooltip Top Transparent "
-        "Underline Visible VisualState Width"}},
-  };
-  return rows;
 }
 
 }  // namespace
@@ -174,7 +31,12 @@ const std::map<std::string, ClassRow, std::less<>>& ClassRows() {
 const std::vector<PropertyEntry>& ControlClassEntries(std::string_view className) {
   static const std::map<std::string, std::vector<PropertyEntry>, std::less<>> classes = [] {
     std::map<std::string, std::vector<PropertyEntry>, std::less<>> built;
-    for (const auto& [name, row] : ClassRows()) built.emplace(name, Entries(row));
+    for (const ControlClass* cls :
+         {&Label::Class(), &Line::Class(), &TextField::Class(), &Canvas::Class(),
+          &PushButton::Class(), &PopupMenu::Class(), &ComboBox::Class(), &GroupBox::Class(),
+          &RadioButton::Class(), &CheckBox::Class()}) {
+      built.emplace(cls->name, StreamEntries(*cls));
+    }
     return built;
   }();
   const auto found = classes.find(className);

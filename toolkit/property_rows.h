@@ -17,9 +17,9 @@ namespace tk {
 // The entries of a control class's stream, in stream order (alphabetical,
 // but a Line ends with TabIndex and TabStop; a ComboBox carries no
 // InitialParent), each with the value a control of the class has unless its
-// form says otherwise. Classes: Label, Line, TextField, Canvas, PushButton,
-// PopupMenu, ComboBox, GroupBox, RadioButton, CheckBox. Raises tk::Error for
-// any other name.
+// form says otherwise: the class's property bindings (control.h) as they stand. Classes: Label,
+// Line, TextField, Canvas, PushButton, PopupMenu, ComboBox, GroupBox, RadioButton, CheckBox. Raises
+// tk::Error for any other name.
 const std::vector<PropertyEntry>& ControlClassEntries(std::string_view className);
 
 // The whole entries of a control of that class: its class's entries in stream

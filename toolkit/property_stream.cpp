@@ -21,7 +21,10 @@ struct NamedType {
 
 using PT = PropertyType;
 
-// Every property name the program's streams use, with its one declared type.
+// Every property name the program's streams use, with its one declared type:
+// the format's own list, which reads a stream without knowing its class. The
+// control classes' bindings (toolkit/controls) give the same types; encoding a
+// class's stream checks each of its entries against this list.
 constexpr std::array kDeclaredTypes = {
     NamedType{"AllowAutoComplete", PT::Boolean}, NamedType{"AllowAutoDeactivate", PT::Boolean},
     NamedType{"AllowFocus", PT::Boolean},        NamedType{"AllowFocusRing", PT::Boolean},
@@ -105,6 +108,26 @@ std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\
 
 PropertyType TypeOf(const PropertyValue& value) {
   return static_cast<PropertyType>(value.index());
+}
+
+PropertyValue ZeroValue(PropertyType type) {
+  switch (type) {
+    case PT::Boolean:
+      return false;
+    case PT::Integer:
+      return int64_t{0};
+    case PT::Double:
+      return 0.0;
+    case PT::Single:
+      return 0.0f;
+    case PT::FontUnit:
+      return FontUnit{};
+    case PT::Color:
+      return Color{};
+    case PT::String:
+      return std::string();
+  }
+  return std::string();
 }
 
 std::optional<PropertyType> DeclaredType(std::string_view name) {

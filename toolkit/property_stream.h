@@ -55,6 +55,9 @@ struct PropertyEntry {
 inline constexpr int64_t kNoIndex = -2147483648LL;
 
 PropertyType TypeOf(const PropertyValue& value);
+// The value of that type a property reads as while nothing was assigned to it:
+// false, 0, an opaque black, "".
+PropertyValue ZeroValue(PropertyType type);
 
 // The declared type of a property name used anywhere in the program's streams
 // (each name has one type in every class that carries it); the comparison

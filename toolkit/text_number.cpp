@@ -179,8 +179,8 @@ std::string Str(double value) {
   const double magnitude = std::fabs(value);
   if (magnitude >= 1e15) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific, 6);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
     std::string text(buffer, result.ptr);
     // Drop zeros at the end of the mantissa: 1.000000e+15 becomes 1e+15.
     const size_t e = text.find('e');
@@ -218,11 +218,6 @@ std::string Str(int value) { return std::to_string(value); }
 
 namespace {
 
-struct Section {
-  std::string_view pattern;
-  bool hasSign = false;
-};
-
 // Splits a pattern at unescaped ';'.
 std::vector<std::string_view> SplitSections(std::string_view pattern) {
   std::vector<std::string_view> sections;
@@ -239,17 +234,20 @@ std::vector<std::string_view> SplitSections(std::string_view pattern) {
   return sections;
 }
 
-std::string FormatSection(double magnitude, bool negative, std::string_view pattern,
-                          bool signFromSection) {
-  // First pass: count the placeholders around the decimal point.
-  int intZeros = 0;      // '0' before the point
-  int intPlaces = 0;     // '0' or '#' before the point
-  int fracZeros = 0;     // position of the last '0' after the point
-  int fracPlaces = 0;    // '0' or '#' after the point
+// What a pattern section asks of the number, read before any digit is laid out.
+struct SectionShape {
+  int intZeros = 0;       // '0' before the point
+  int intPlaces = 0;      // '0' or '#' before the point
+  int fracZeros = 0;      // position of the last '0' after the point
+  int fracPlaces = 0;     // '0' or '#' after the point
+  bool grouping = false;  // ',' before the point
+  bool percent = false;   // '%' anywhere
+  bool hasSign = false;   // '+' or '-' anywhere
+};
+
+SectionShape ReadShape(std::string_view pattern) {
+  SectionShape shape;
   bool seenPoint = false;
-  bool grouping = false;
-  bool percent = false;
-  bool hasSign = false;
   for (size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
     if (c == '\\') {
@@ -258,62 +256,81 @@ std::string FormatSection(double magnitude, bool negative, std::string_view patt
     }
     if (c == '0' || c == '#') {
       if (seenPoint) {
-        ++fracPlaces;
+        ++shape.fracPlaces;
         if (c == '0') {
-          fracZeros = fracPlaces;
+          shape.fracZeros = shape.fracPlaces;
         }
       } else {
-        ++intPlaces;
+        ++shape.intPlaces;
         if (c == '0') {
-          ++intZeros;
+          ++shape.intZeros;
         }
       }
     } else if (c == '.' && !seenPoint) {
       seenPoint = true;
     } else if (c == ',' && !seenPoint) {
-      grouping = true;
+      shape.grouping = true;
     } else if (c == '%') {
-      percent = true;
+      shape.percent = true;
     } else if (c == '+' || c == '-') {
-      hasSign = true;
+      shape.hasSign = true;
     }
   }
-  if (percent) {
-    magnitude *= 100.0;
+  return shape;
+}
+
+// The digits a section shows of a magnitude.
+struct SectionDigits {
+  std::string whole;     // with the '0's the pattern asks for and its separators
+  std::string fraction;  // the fraction digits shown, without the point
+  bool zero = false;     // every digit shown is 0
+};
+
+std::string GroupThousands(const std::string& whole) {
+  std::string grouped;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) {
+      grouped += ',';
+    }
+    grouped += whole[i];
   }
-  std::string digits = Fixed(magnitude, fracPlaces);
-  std::string whole = digits.substr(0, digits.find('.'));
-  std::string fraction =
-      digits.find('.') == std::string::npos ? std::string() : digits.substr(digits.find('.') + 1);
-  // Optional fraction digits ('#') are dropped when they are trailing zeros.
-  while (static_cast<int>(fraction.size()) > fracZeros && !fraction.empty() &&
+  return grouped;
+}
+
+// Rounds the magnitude to the section's fraction places, then drops the
+// optional fraction digits ('#') that are trailing zeros and shows leading
+// zeros of the whole part only up to the '0' placeholders.
+SectionDigits DigitsOf(double magnitude, const SectionShape& shape) {
+  const std::string rounded =
+      Fixed(shape.percent ? magnitude * 100.0 : magnitude, shape.fracPlaces);
+  const size_t point = rounded.find('.');
+  SectionDigits digits;
+  digits.whole = rounded.substr(0, point);
+  digits.fraction = point == std::string::npos ? std::string() : rounded.substr(point + 1);
+  std::string& fraction = digits.fraction;
+  while (static_cast<int>(fraction.size()) > shape.fracZeros && !fraction.empty() &&
          fraction.back() == '0') {
     fraction.pop_back();
   }
-  const bool allZero = whole.find_first_not_of('0') == std::string::npos &&
-                       fraction.find_first_not_of('0') == std::string::npos;
-  if (allZero) {
-    negative = false;  // never "-0.0000"
-  }
-  // Leading zeros of the whole part are shown only up to the '0' placeholders.
+  std::string& whole = digits.whole;
+  digits.zero = whole.find_first_not_of('0') == std::string::npos &&
+                fraction.find_first_not_of('0') == std::string::npos;
   whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-  if (static_cast<int>(whole.size()) < intZeros) {
-    whole.insert(0, static_cast<size_t>(intZeros) - whole.size(), '0');
+  if (static_cast<int>(whole.size()) < shape.intZeros) {
+    whole.insert(0, static_cast<size_t>(shape.intZeros) - whole.size(), '0');
   }
-  if (grouping && whole.size() > 3) {
-    std::string grouped;
-    for (size_t i = 0; i < whole.size(); ++i) {
-      if (i > 0 && (whole.size() - i) % 3 == 0) {
-        grouped += ',';
-      }
-      grouped += whole[i];
-    }
-    whole = grouped;
+  if (shape.grouping && whole.size() > 3) {
+    whole = GroupThousands(whole);
   }
+  return digits;
+}
 
-  // Second pass: lay the digits into the pattern. The whole part goes where
-  // the first placeholder stands (all its digits at once), the fraction digits
-  // into the placeholders after the point.
+// Lays the digits into the pattern. The whole part goes where the first
+// placeholder stands (all its digits at once), the fraction digits into the
+// placeholders after the point. With `signFromSection` the section's sign
+// characters stand as they are (the negative section of a pattern).
+std::string LayOut(std::string_view pattern, const SectionShape& shape, const SectionDigits& digits,
+                   bool negative, bool signFromSection) {
   std::string out;
   bool wholeWritten = false;
   bool pointWritten = false;
@@ -329,11 +346,11 @@ std::string FormatSection(double magnitude, bool negative, std::string_view patt
   };
   auto writeWhole = [&] {
     if (!wholeWritten) {
-      if (negative && !hasSign && !signFromSection && !signWritten) {
+      if (negative && !shape.hasSign && !signFromSection && !signWritten) {
         out += '-';
         signWritten = true;
       }
-      out += whole;
+      out += digits.whole;
       wholeWritten = true;
     }
   };
@@ -348,17 +365,17 @@ std::string FormatSection(double magnitude, bool negative, std::string_view patt
     if (c == '0' || c == '#') {
       if (!pointWritten) {
         writeWhole();
-      } else if (fracIndex < fraction.size()) {
-        out += fraction[fracIndex++];
+      } else if (fracIndex < digits.fraction.size()) {
+        out += digits.fraction[fracIndex++];
       }
     } else if (c == '.' && !pointWritten) {
       writeWhole();
-      if (!fraction.empty()) {
+      if (!digits.fraction.empty()) {
         out += '.';
       }
       pointWritten = true;
     } else if (c == ',' && !pointWritten) {
-      // grouping was handled above
+      // the separators are in the whole part's digits already
     } else if (c == '+' || c == '-') {
       if (signFromSection) {
         out += c;
@@ -369,14 +386,19 @@ std::string FormatSection(double magnitude, bool negative, std::string_view patt
       out += c;
     }
   }
-  if (!wholeWritten && intPlaces == 0 && fracPlaces == 0) {
-    // A pattern without placeholders shows no number.
-    return out;
-  }
-  if (!wholeWritten) {
+  // A pattern without placeholders shows no number.
+  if (!wholeWritten && (shape.intPlaces > 0 || shape.fracPlaces > 0)) {
     writeWhole();
   }
   return out;
+}
+
+std::string FormatSection(double magnitude, bool negative, std::string_view pattern,
+                          bool signFromSection) {
+  const SectionShape shape = ReadShape(pattern);
+  const SectionDigits digits = DigitsOf(magnitude, shape);
+  // A value that rounds to zero is never shown as "-0.0000".
+  return LayOut(pattern, shape, digits, negative && !digits.zero, signFromSection);
 }
 
 }  // namespace
@@ -406,9 +428,7 @@ std::string Hex(int64_t value) {
   return buffer;
 }
 
-int64_t Len(std::string_view text) {
-  return static_cast<int64_t>(CharStarts(text).size()) - 1;
-}
+int64_t Len(std::string_view text) { return static_cast<int64_t>(CharStarts(text).size()) - 1; }
 
 std::string Left(std::string_view text, int64_t count) {
   if (count <= 0) {
@@ -443,8 +463,9 @@ std::string Mid(std::string_view text, int64_t start, int64_t length) {
     return {};
   }
   const int64_t last = length >= chars - first ? chars : first + length;
-  return std::string(text.substr(starts[static_cast<size_t>(first)],
-                                 starts[static_cast<size_t>(last)] - starts[static_cast<size_t>(first)]));
+  return std::string(
+      text.substr(starts[static_cast<size_t>(first)],
+                  starts[static_cast<size_t>(last)] - starts[static_cast<size_t>(first)]));
 }
 
 int64_t InStr(std::string_view text, std::string_view find) { return InStr(1, text, find); }
@@ -462,9 +483,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   const auto lower = [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(x) == lower(y);
-         });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string Trim(std::string_view text) {

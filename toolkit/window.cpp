@@ -1,18 +1,18 @@
 #include "toolkit/window.h"
 
-#include "toolkit/boundary.h"
-#include "toolkit/menu.h"
-#include "toolkit/text_number.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QMenu>
 #include <QMenuBar>
-
 #include <algorithm>
 #include <map>
+
+#include "toolkit/boundary.h"
+#include "toolkit/menu.h"
+#include "toolkit/menu_view.h"
+#include "toolkit/qt_values.h"
+#include "toolkit/text_number.h"
 
 namespace tk {
 namespace {
@@ -23,11 +23,13 @@ std::map<std::type_index, std::vector<Window*>>& Registry() {
   return registry;
 }
 
+// clang-format off
 constexpr std::string_view kWindowNames[] = {
     "Width", "Height", "MinimumWidth", "MinimumHeight", "MaximumWidth", "MaximumHeight", "Type",
     "Title", "HasCloseButton", "HasMaximizeButton", "HasMinimizeButton", "HasFullScreenButton",
     "Resizeable", "Composite", "MacProcId", "FullScreen", "DefaultLocation", "Visible",
     "HasBackgroundColor", "BackgroundColor", "MenuBarVisible", "LiveResize"};
+// clang-format on
 
 std::optional<std::string_view> WindowPropertyName(std::string_view name) {
   for (std::string_view declared : kWindowNames) {
@@ -43,7 +45,8 @@ const T& Expect(std::string_view name, const PropertyValue& value) {
   if (const T* typed = std::get_if<T>(&value)) {
     return *typed;
   }
-  throw UnsupportedFormatError("Property \"" + std::string(name) + "\" has a value of another type");
+  throw UnsupportedFormatError("Property \"" + std::string(name) +
+                               "\" has a value of another type");
 }
 
 int ClampSize(int64_t value) {
@@ -164,7 +167,8 @@ Control* Window::FindControl(std::string_view name, int64_t index, bool anyIndex
   } else if (auto it = byNameIndex_.find(std::make_pair(key, index)); it != byNameIndex_.end()) {
     hit = it->second;
   }
-  if (hit != nullptr && EqualsIgnoringCase(hit->Name(), name) && (anyIndex || hit->Index() == index)) {
+  if (hit != nullptr && EqualsIgnoringCase(hit->Name(), name) &&
+      (anyIndex || hit->Index() == index)) {
     return hit;
   }
   // A control renamed or re-indexed since it was added: look through them all.
@@ -262,81 +266,7 @@ void Window::RebuildMenuView() {
     ApplySize();
     return;
   }
-  auto* bar = new QMenuBar(this);
-  // One action per model item; the model stays the owner of names and handlers.
-  auto addItems = [this](auto&& self, QMenu* menu, const std::shared_ptr<MenuItem>& parent) -> void {
-    for (const std::shared_ptr<MenuItem>& item : parent->Children()) {
-      if (item->IsSeparator()) {
-        menu->addSeparator()->setVisible(item->Visible());
-        continue;
-      }
-      if (!item->Children().empty()) {
-        QMenu* sub = menu->addMenu(QString::fromStdString(item->Text()));
-        sub->menuAction()->setVisible(item->Visible());
-        sub->setEnabled(item->Enabled());
-        self(self, sub, item);
-        continue;
-      }
-      QAction* action = menu->addAction(QString::fromStdString(item->Text()));
-      if (!item->Shortcut().empty()) {
-        action->setShortcut(QKeySequence(QString::fromStdString(item->Shortcut()), QKeySequence::PortableText));
-      }
-      action->setEnabled(item->Enabled());
-      action->setVisible(item->Visible());
-      if (dynamic_cast<QuitMenuItem*>(item.get()) != nullptr) {
-        action->setMenuRole(QAction::QuitRole);
-      } else if (dynamic_cast<AppleMenuItem*>(item.get()) != nullptr) {
-        action->setMenuRole(QAction::AboutRole);
-      } else {
-        action->setMenuRole(QAction::NoRole);
-      }
-      action->setData(QString::fromStdString(item->Name()));
-      std::weak_ptr<MenuItem> weak = item;
-      QObject::connect(action, &QAction::triggered, this, [this, weak] {
-        if (auto chosen = weak.lock()) {
-          chosen->Choose(this);
-        }
-      });
-    }
-    // Edit items that follow the focused field are enabled while the menu shows.
-    std::weak_ptr<MenuItem> weakParent = parent;
-    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu, weakParent] {
-      auto model = weakParent.lock();
-      if (!model) {
-        return;
-      }
-      for (QAction* action : menu->actions()) {
-        const std::string name = action->data().toString().toStdString();
-        auto item = model->Child(name);
-        if (!item) {
-          continue;
-        }
-        bool enabled = item->Enabled();
-        if (enabled && item->AutoEnabled() && IsEditItemName(name)) {
-          enabled = EditItemApplies(name, this);
-        }
-        action->setEnabled(enabled);
-      }
-    });
-    // Closed again, every item takes its own state, so shortcuts keep working.
-    QObject::connect(menu, &QMenu::aboutToHide, this, [menu, weakParent] {
-      auto model = weakParent.lock();
-      if (!model) {
-        return;
-      }
-      for (QAction* action : menu->actions()) {
-        if (auto item = model->Child(action->data().toString().toStdString())) {
-          action->setEnabled(item->Enabled());
-        }
-      }
-    });
-  };
-  for (const std::shared_ptr<MenuItem>& menuItem : menuBar_->Children()) {
-    QMenu* menu = bar->addMenu(QString::fromStdString(menuItem->Text()));
-    menu->menuAction()->setVisible(menuItem->Visible());
-    menu->setEnabled(menuItem->Enabled());
-    addItems(addItems, menu, menuItem);
-  }
+  QMenuBar* bar = BuildMenuView(this, menuBar_);
   setMenuBar(bar);  // QMainWindow deletes the previous view
   bar->setVisible(menuBarVisible_);
   ApplySize();
@@ -344,10 +274,8 @@ void Window::RebuildMenuView() {
 
 // --- window properties ------------------------------------------------------------------
 
-std::string Window::Title() const { return windowTitle().toStdString(); }
-void Window::SetTitle(std::string_view title) {
-  setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
-}
+std::string Window::Title() const { return FromQt(windowTitle()); }
+void Window::SetTitle(std::string_view title) { setWindowTitle(ToQt(title)); }
 
 void Window::SetWidth(int64_t width) {
   width_ = width;
@@ -401,8 +329,8 @@ void Window::SetVisible(bool on) {
 void Window::Close() { close(); }
 
 void Window::ApplyFlags() {
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint;
+  Qt::WindowFlags flags =
+      Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
   if (closeButton_) flags |= Qt::WindowCloseButtonHint;
   if (minimizeButton_) flags |= Qt::WindowMinimizeButtonHint;
   if (maximizeButton_ && resizeable_) flags |= Qt::WindowMaximizeButtonHint;
@@ -501,9 +429,8 @@ void Window::SetProperty(std::string_view name, const PropertyValue& value) {
       const bool fill = has != storedProperties_.end() && std::get<bool>(has->second);
       content_->setAutoFillBackground(fill);
       if (fill && color != storedProperties_.end()) {
-        const Color c = std::get<Color>(color->second);
         QPalette palette = content_->palette();
-        palette.setColor(QPalette::Window, QColor(c.Red(), c.Green(), c.Blue(), 255 - c.Transparency()));
+        palette.setColor(QPalette::Window, ToQColor(std::get<Color>(color->second)));
         content_->setPalette(palette);
       }
       return;
@@ -536,16 +463,7 @@ PropertyValue Window::Property(std::string_view name) const {
   if (auto it = storedProperties_.find(canonical); it != storedProperties_.end()) {
     return it->second;
   }
-  switch (*DeclaredType(canonical)) {
-    case PropertyType::Boolean:
-      return false;
-    case PropertyType::Color:
-      return Color{};
-    case PropertyType::String:
-      return std::string();
-    default:
-      return int64_t{0};
-  }
+  return ZeroValue(*DeclaredType(canonical));
 }
 
 // --- Qt events ---------------------------------------------------------------------------------

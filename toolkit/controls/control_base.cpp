@@ -1,0 +1,397 @@
+#include "toolkit/controls/control_base.h"
+
+#include <QApplication>
+#include <QTextDocument>
+#include <algorithm>
+#include <cctype>
+
+#include "toolkit/boundary.h"
+#include "toolkit/controls/property_binding.h"
+#include "toolkit/qt_values.h"
+#include "toolkit/text_number.h"
+#include "toolkit/window.h"
+
+namespace tk {
+namespace {
+
+// Qt widget sizes are int; properties are 64-bit.
+int ClampToInt(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, -1000000, 1000000));
+}
+
+}  // namespace
+
+Control::Control(const ControlClass& controlClass, QWidget* widget)
+    : class_(controlClass), signalContext_(std::make_unique<QObject>()), widget_(widget) {
+  widget_->hide();
+  widget_->setGeometry(0, 0, ClampToInt(width_), ClampToInt(height_));
+}
+
+Control::~Control() {
+  signalContext_.reset();  // no Qt signal reaches this object from here on
+  delete widget_.data();
+}
+
+void Control::SetInitialParent(std::string container) {
+  initialParent_ = std::move(container);
+  if (window_ != nullptr) {
+    ResolveContainer();
+  }
+}
+
+void Control::AttachToWindow(tk::Window* window) {
+  window_ = window;
+  ResolveContainer();
+}
+
+void Control::ResolveContainer() {
+  Control* container = nullptr;
+  if (!initialParent_.empty()) {
+    try {
+      const size_t dollar = initialParent_.rfind('$');
+      if (dollar != std::string::npos) {
+        const std::string index = initialParent_.substr(dollar + 1);
+        const bool numeric =
+            !index.empty() && (std::isdigit(static_cast<unsigned char>(index[0])) ||
+                               (index[0] == '-' && index.size() > 1));
+        if (!numeric) {
+          throw NilObjectError("bad element");
+        }
+        container =
+            &window_->ControlByNameIndex(initialParent_.substr(0, dollar), std::stoll(index));
+      } else {
+        container = &window_->ControlByName(initialParent_);
+      }
+    } catch (const std::exception&) {
+      throw NilObjectError("The container \"" + initialParent_ + "\" of control \"" + name_ +
+                           "\" does not exist");
+    }
+    for (Control* c = container; c != nullptr; c = c->container_) {
+      if (c == this) {
+        throw Error("Control \"" + name_ + "\" cannot be placed inside itself");
+      }
+    }
+  }
+  container_ = container;
+  Place();
+}
+
+QWidget* Control::HostWidget(int64_t& originLeft, int64_t& originTop) const {
+  if (container_ == nullptr) {
+    originLeft = 0;
+    originTop = 0;
+    return window_ != nullptr ? window_->Content() : nullptr;
+  }
+  if (QWidget* host = container_->ChildHost()) {
+    originLeft = container_->left_;
+    originTop = container_->top_;
+    return host;
+  }
+  // A container that holds no widgets: stand beside it, in its own host.
+  return container_->HostWidget(originLeft, originTop);
+}
+
+void Control::Place() {
+  int64_t originLeft = 0;
+  int64_t originTop = 0;
+  QWidget* host = HostWidget(originLeft, originTop);
+  if (host != nullptr && widget_->parentWidget() != host) {
+    widget_->setParent(host);  // hides it and puts it on top of its siblings
+  }
+  UpdateGeometry();
+  ApplyVisibility();
+  ApplyFocusPolicy();
+}
+
+void Control::UpdateGeometry() {
+  int64_t originLeft = 0;
+  int64_t originTop = 0;
+  HostWidget(originLeft, originTop);
+  widget_->setGeometry(ClampToInt(left_ - originLeft), ClampToInt(top_ - originTop),
+                       ClampToInt(std::max<int64_t>(width_, 0)),
+                       ClampToInt(std::max<int64_t>(height_, 0)));
+}
+
+void Control::ApplyVisibility() {
+  // A control shows only once it stands in a window; before that its widget
+  // would be a window of its own.
+  widget_->setVisible(visible_ && window_ != nullptr);
+}
+
+Qt::Alignment Control::HorizontalAlignment(int64_t alignment) {
+  switch (alignment) {
+    case kAlignCenter:
+      return Qt::AlignHCenter;
+    case kAlignRight:
+      return Qt::AlignRight;
+    default:
+      return Qt::AlignLeft;
+  }
+}
+
+void Control::ApplyFocusPolicy() {
+  if (!TakesFocus()) {
+    widget_->setFocusPolicy(Qt::NoFocus);
+  } else {
+    widget_->setFocusPolicy(tabStop_ ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+}
+
+void Control::SetLeft(int64_t left) {
+  const int64_t delta = left - left_;
+  left_ = left;
+  UpdateGeometry();
+  // Controls inside this one move with it.
+  if (window_ != nullptr && delta != 0) {
+    for (Control* child : window_->Controls()) {
+      if (child->container_ == this) {
+        child->SetLeft(child->left_ + delta);
+      }
+    }
+  }
+}
+
+void Control::SetTop(int64_t top) {
+  const int64_t delta = top - top_;
+  top_ = top;
+  UpdateGeometry();
+  if (window_ != nullptr && delta != 0) {
+    for (Control* child : window_->Controls()) {
+      if (child->container_ == this) {
+        child->SetTop(child->top_ + delta);
+      }
+    }
+  }
+}
+
+void Control::SetWidth(int64_t width) {
+  width_ = width;
+  UpdateGeometry();
+}
+
+void Control::SetHeight(int64_t height) {
+  height_ = height;
+  UpdateGeometry();
+}
+
+void Control::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  widget_->setEnabled(enabled);
+}
+
+void Control::SetVisible(bool visible) {
+  visible_ = visible;
+  ApplyVisibility();
+}
+
+void Control::SetTooltip(std::string tooltip) {
+  tooltip_ = std::move(tooltip);
+  QString text = ToQt(tooltip_);
+  // Qt guesses rich text from tags; a program's tooltip is always plain.
+  if (Qt::mightBeRichText(text)) {
+    text = "<html>" + text.toHtmlEscaped() + "</html>";
+  }
+  widget_->setToolTip(text);
+}
+
+void Control::SetTabIndex(int64_t tabIndex) { tabIndex_ = tabIndex; }
+
+void Control::SetTabStop(bool tabStop) {
+  tabStop_ = tabStop;
+  ApplyFocusPolicy();
+}
+
+void Control::SetFontName(std::string name) {
+  fontName_ = std::move(name);
+  ApplyFont();
+}
+
+void Control::SetFontSize(float points) {
+  fontSize_ = points;
+  ApplyFont();
+}
+
+void Control::SetFontUnit(tk::FontUnit unit) {
+  fontUnit_ = unit;
+  ApplyFont();
+}
+
+void Control::SetBold(bool on) {
+  bold_ = on;
+  ApplyFont();
+}
+
+void Control::SetItalic(bool on) {
+  italic_ = on;
+  ApplyFont();
+}
+
+void Control::SetUnderline(bool on) {
+  underline_ = on;
+  ApplyFont();
+}
+
+void Control::SetTransparent(bool on) { transparent_ = on; }
+
+void Control::ApplyFont() {
+  const bool systemFont = fontName_.empty() || EqualsIgnoringCase(fontName_, "System");
+  const bool defaultSize = !(fontSize_ > 0);  // also for NaN
+  if (systemFont && defaultSize && !bold_ && !italic_ && !underline_) {
+    // The platform's own control font: set no font at all. (QFont("System")
+    // would pick a different, larger font.)
+    widget_->setFont(QFont());
+    return;
+  }
+  QFont font = QApplication::font(widget_);
+  if (!systemFont) {
+    font.setFamily(ToQt(fontName_));
+  }
+  if (!defaultSize) {
+    // Font units other than points are treated as points.
+    font.setPointSizeF(std::min<double>(fontSize_, 1000.0));
+    // Small explicit sizes come from layouts made for a narrow control font;
+    // a condensed face keeps such texts inside their fields.
+    if (fontSize_ <= 9.0f) font.setStretch(QFont::Condensed);
+  }
+  font.setBold(bold_);
+  font.setItalic(italic_);
+  font.setUnderline(underline_);
+  widget_->setFont(font);
+}
+
+void Control::SetMouseCursor(Cursor cursor) {
+  cursor_ = cursor;
+  switch (cursor) {
+    case Cursor::Standard:
+      widget_->unsetCursor();
+      break;
+    case Cursor::Busy:
+      widget_->setCursor(Qt::WaitCursor);
+      break;
+    case Cursor::IBeam:
+      widget_->setCursor(Qt::IBeamCursor);
+      break;
+    case Cursor::Pointing:
+      widget_->setCursor(Qt::PointingHandCursor);
+      break;
+    case Cursor::Cross:
+      widget_->setCursor(Qt::CrossCursor);
+      break;
+  }
+}
+
+void Control::Refresh(bool immediately) {
+  if (immediately) {
+    widget_->repaint();
+  } else {
+    widget_->update();
+  }
+}
+
+void Control::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+
+bool Control::HasEvent(Event event) const { return event == Event::Open; }
+
+void Control::AddHandler(Event event, std::string handlerName, Handler handler) {
+  if (!HasEvent(event) || event == Event::MouseDown) {
+    throw Error(ClassName() + " \"" + name_ + "\" has no such event for handler " + handlerName);
+  }
+  handlers_.push_back(HandlerEntry{event, std::move(handlerName), std::move(handler)});
+}
+
+std::vector<std::pair<Event, std::string>> Control::AttachedHandlers() const {
+  std::vector<std::pair<Event, std::string>> result;
+  for (const HandlerEntry& entry : handlers_) {
+    result.emplace_back(entry.event, entry.name);
+  }
+  return result;
+}
+
+bool Control::HasHandlers(Event event) const {
+  return std::any_of(handlers_.begin(), handlers_.end(), [event](const HandlerEntry& entry) {
+    return entry.event == event && entry.handler;
+  });
+}
+
+void Control::RaiseEvent(Event event) {
+  // A handler may attach further handlers; run those attached when the event came.
+  std::vector<HandlerEntry> toRun;
+  for (const HandlerEntry& entry : handlers_) {
+    if (entry.event == event && entry.handler) {
+      toRun.push_back(entry);
+    }
+  }
+  for (const HandlerEntry& entry : toRun) {
+    const Cursor before = cursor_;
+    if (!RunHandler(entry.name, [&] { entry.handler(*this); })) {
+      // A handler that failed half-way must not leave its busy cursor behind.
+      if (cursor_ != before) {
+        SetMouseCursor(before);
+      }
+    }
+  }
+}
+
+// --- property stream ----------------------------------------------------------
+
+std::string Control::ClassName() const { return std::string(class_.name); }
+
+const PropertyBinding* ControlClass::Find(std::string_view propertyName) const {
+  for (const PropertyBinding& binding : properties) {
+    if (EqualsIgnoringCase(binding.name, propertyName)) {
+      return &binding;
+    }
+  }
+  return nullptr;
+}
+
+PropertyValue PropertyBinding::DefaultValue() const {
+  return std::visit(
+      [](const auto& value) -> PropertyValue {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string_view>) {
+          return std::string(value);
+        } else {
+          return value;
+        }
+      },
+      streamDefault);
+}
+
+std::optional<PropertyType> Control::PropertyTypeOf(std::string_view name) const {
+  if (const PropertyBinding* binding = class_.Find(name)) {
+    return binding->Type();
+  }
+  return std::nullopt;
+}
+
+void Control::SetProperty(std::string_view name, const PropertyValue& value) {
+  const PropertyBinding* binding = class_.Find(name);
+  if (binding == nullptr) {
+    throw UnsupportedFormatError(ClassName() + " has no property \"" + std::string(name) + "\"");
+  }
+  if (binding->Type() != TypeOf(value)) {
+    throw UnsupportedFormatError("Property \"" + std::string(binding->name) +
+                                 "\" has a value of another type");
+  }
+  if (binding->set != nullptr) {
+    binding->set(*this, value);
+  } else {
+    keptProperties_.insert_or_assign(std::string(binding->name), value);
+  }
+}
+
+PropertyValue Control::Property(std::string_view name) const {
+  const PropertyBinding* binding = class_.Find(name);
+  if (binding == nullptr) {
+    throw UnsupportedFormatError(ClassName() + " has no property \"" + std::string(name) + "\"");
+  }
+  if (binding->get != nullptr) {
+    return binding->get(*this);
+  }
+  if (auto it = keptProperties_.find(binding->name); it != keptProperties_.end()) {
+    return it->second;
+  }
+  return ZeroValue(binding->Type());  // never assigned
+}
+
+}  // namespace tk

@@ -1,0 +1,54 @@
+#include "toolkit/controls/push_button.h"
+
+#include <QPushButton>
+
+#include "toolkit/controls/property_binding.h"
+#include "toolkit/qt_values.h"
+
+namespace tk {
+namespace {
+
+// clang-format off
+constexpr PropertyBinding kPushButtonProperties[] = {
+    kAllowAutoDeactivate, kBold,
+    Bind<&PushButton::Cancel, &PushButton::SetCancel>("Cancel", false),
+    Bind<&PushButton::Caption, &PushButton::SetCaption>("Caption", ""),
+    Bind<&PushButton::Default, &PushButton::SetDefault>("Default", false),
+    kEnabled, kFontName, kFontSize, kFontUnit, kHeight, kIndex, kInitialParent, kItalic, kLeft,
+    kLockBottom, kLockLeft, kLockRight, kLockTop,
+    Kept("MacButtonStyle", 0),
+    kName, kTabIndex, kTabPanelIndex, kTabStop, kTooltip, kTop, kTransparent, kUnderline, kVisible,
+    kWidth,
+};
+// clang-format on
+constexpr ControlClass kPushButton{"PushButton", kPushButtonProperties};
+
+}  // namespace
+
+const ControlClass& PushButton::Class() { return kPushButton; }
+
+PushButton::PushButton() : Control(kPushButton, new QPushButton) {
+  QPushButton* button = QtPushButton();
+  button->setAutoDefault(false);
+  QObject::connect(button, &QPushButton::clicked, SignalContext(),
+                   [this] { RaiseEvent(Event::Action); });
+}
+
+bool PushButton::HasEvent(Event event) const {
+  return event == Event::Action || Control::HasEvent(event);
+}
+
+QPushButton* PushButton::QtPushButton() const { return static_cast<QPushButton*>(Widget()); }
+std::string PushButton::Caption() const { return FromQt(QtPushButton()->text()); }
+void PushButton::SetCaption(std::string_view caption) { QtPushButton()->setText(ToQt(caption)); }
+
+void PushButton::SetDefault(bool on) {
+  default_ = on;
+  QtPushButton()->setDefault(on);  // the look; Window routes Return to it
+}
+
+void PushButton::SetCancel(bool on) { cancel_ = on; }
+
+void PushButton::Push() { QtPushButton()->click(); }
+
+}  // namespace tk

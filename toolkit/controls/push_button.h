@@ -1,0 +1,29 @@
+#pragma once
+
+#include "toolkit/controls/control_base.h"
+
+class QPushButton;
+
+namespace tk {
+
+class PushButton : public Control {
+ public:
+  PushButton();
+  static const ControlClass& Class();  // its property bindings
+  std::string Caption() const;
+  void SetCaption(std::string_view caption);
+  // Return in the window presses the default button, Escape the cancel button.
+  bool Default() const { return default_; }
+  void SetDefault(bool on);
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool on);
+  // Clicks the button as the user would (raises Action when enabled).
+  void Push();
+  QPushButton* QtPushButton() const;
+  bool HasEvent(Event event) const override;
+
+ private:
+  bool default_ = false, cancel_ = false;
+};
+
+}  // namespace tk
