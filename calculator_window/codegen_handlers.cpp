@@ -11,6 +11,7 @@
 #include "codegen/c_text.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
+#include "toolkit/text_file.h"
 #include "toolkit/text_number.h"
 
 namespace tanzo {
@@ -114,13 +115,15 @@ void TanzoWI::GenCodePB_Action(tk::PushButton& /*sender*/) {
   const auto path = tk::ShowSaveFileDialog("File name and path of C code...");
   if (!path) return;
   try {
-    // An existing file is replaced whole or not at all.
+    // An existing file is replaced whole or not at all; a failure is always
+    // reported, and leaves no partial or temporary file behind.
     tk::WriteTextFileAtomically(*path, text);
   } catch (const tk::FileNotCreatedError&) {
     tk::ShowMessage("The text file could not be created.");
   } catch (const tk::IOError& failed) {
-    // The toolkit's message says which step failed.
-    tk::ShowMessage(std::string("The text file could not be written. ") + failed.what());
+    // Names the file and the reason: "The text file "/x/keys.c" could not be
+    // written: No space left on device."
+    tk::ShowMessage(failed.what());
   }
 }
 

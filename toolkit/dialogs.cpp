@@ -1,13 +1,10 @@
 #include "toolkit/dialogs.h"
 
-#include "toolkit/error.h"
-
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSaveFile>
-
+#include <QSettings>
 #include <cstdio>
 
 namespace tk {
@@ -26,15 +23,8 @@ SaveFileDialogHandler& SaveHandler() {
 // A modal dialog on a platform without a screen would wait forever.
 bool Headless() {
   const QString platform = QGuiApplication::platformName();
-  return QCoreApplication::instance() == nullptr || platform == "offscreen" || platform == "minimal";
-}
-
-QString PathToQt(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return QString::fromStdWString(path.wstring());
-#else
-  return QFile::decodeName(QByteArray::fromStdString(path.string()));
-#endif
+  return QCoreApplication::instance() == nullptr || platform == "offscreen" ||
+         platform == "minimal";
 }
 
 std::filesystem::path PathFromQt(const QString& path) {
@@ -42,6 +32,25 @@ std::filesystem::path PathFromQt(const QString& path) {
   return std::filesystem::path(path.toStdWString());
 #else
   return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// Qt's file dialog stores its last folder, history and layout in the user's
+// settings ("QtProject.conf" in the user's config folder) whenever it is
+// destroyed, and offers no way to turn that off. This program keeps no
+// settings, and uses no QSettings of its own: the user-scope settings folder
+// is pointed below /dev/null, where no file or folder can ever be created
+// (not even by root), so that the dialog's save fails quietly without
+// writing anything, and its reading finds nothing.
+void KeepNoDialogSettings() {
+#ifndef _WIN32
+  static const bool done = [] {
+    const QString nowhere = QStringLiteral("/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+    return true;
+  }();
+  (void)done;
 #endif
 }
 
@@ -70,9 +79,10 @@ std::optional<std::filesystem::path> ShowSaveFileDialog(const std::string& promp
   if (Headless()) {
     return std::nullopt;
   }
-  const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(),
-                                                      QString::fromStdString(prompt),
-                                                      QString::fromStdString(suggestedName));
+  KeepNoDialogSettings();
+  const QString chosen =
+      QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(prompt),
+                                   QString::fromStdString(suggestedName));
   if (chosen.isEmpty()) {
     return std::nullopt;
   }
@@ -97,34 +107,6 @@ ScopedSaveFileDialogHandler::ScopedSaveFileDialogHandler(SaveFileDialogHandler h
 
 ScopedSaveFileDialogHandler::~ScopedSaveFileDialogHandler() {
   SetSaveFileDialogHandler(std::move(previous_));
-}
-
-void WriteTextFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  const std::string shownPath = path.string();
-  if (path.empty()) {
-    throw IOError("No file name given");
-  }
-  // QSaveFile writes a temporary file beside the target and renames it over
-  // the target only on commit, so a failure leaves any old file untouched.
-  QSaveFile file(PathToQt(path));
-  if (!file.open(QIODevice::WriteOnly)) {
-    throw FileNotCreatedError("The file \"" + shownPath + "\" could not be created: " +
-                  file.errorString().toStdString());
-  }
-  qint64 written = 0;
-  while (written < static_cast<qint64>(bytes.size())) {
-    const qint64 n = file.write(bytes.data() + written, static_cast<qint64>(bytes.size()) - written);
-    if (n <= 0) {
-      const std::string reason = file.errorString().toStdString();
-      file.cancelWriting();
-      throw IOError("The file \"" + shownPath + "\" could not be written: " + reason);
-    }
-    written += n;
-  }
-  if (!file.commit()) {
-    throw IOError("The file \"" + shownPath + "\" could not be saved: " +
-                  file.errorString().toStdString());
-  }
 }
 
 }  // namespace tk

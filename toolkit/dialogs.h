@@ -1,14 +1,13 @@
-// Modal dialogs and text file output. Both dialogs can be replaced by a
-// handler (tests must replace them: a modal dialog waits forever on the
-// offscreen platform). Without a handler on the offscreen or minimal platform
-// the message goes to stderr and the save dialog answers "cancelled".
+// Modal dialogs. Both dialogs can be replaced by a handler (tests must replace
+// them: a modal dialog waits forever on the offscreen platform). Without a
+// handler on the offscreen or minimal platform the message goes to stderr and
+// the save dialog answers "cancelled".
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace tk {
 
@@ -52,12 +51,5 @@ class ScopedSaveFileDialogHandler {
  private:
   SaveFileDialogHandler previous_;
 };
-
-// Writes `bytes` unchanged into the file at `path`, replacing an existing file
-// whole or not at all (the text goes to a temporary file that replaces the
-// target only after every byte was written). Raises tk::IOError naming the
-// file when it cannot be created (tk::FileNotCreatedError), written or
-// committed.
-void WriteTextFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace tk

@@ -48,8 +48,8 @@ class IOError : public Error {
   using Error::Error;
 };
 
-// The file could not even be opened for writing (a missing folder, no
-// permission, a folder of that name): nothing was written.
+// The file could not even be created (a missing folder, no permission, a
+// file its mode protects): nothing was written.
 class FileNotCreatedError : public IOError {
  public:
   using IOError::IOError;

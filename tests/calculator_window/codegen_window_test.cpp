@@ -2,6 +2,7 @@
 // platform: the design is typed in and found, then the button is clicked with
 // the save dialog and the message box replaced.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,6 +129,47 @@ TEST_F(GenerateCodeTest, AFileThatCannotBeCreatedIsReported) {
   Generate(dir / "no such folder" / "keys.c");
   EXPECT_EQ(messages, std::vector<std::string>{"The text file could not be created."});
   EXPECT_TRUE(FilesInDir().empty());
+}
+
+// A write that fails midway (here past a file size limit, as on a full disk)
+// is reported with the file and the reason, and leaves the folder as it was:
+// an existing decoder keeps its bytes, a new file is not left behind cut.
+TEST_F(GenerateCodeTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
+  FindDefaultDesign();
+  const fs::path file = dir / "keys.c";
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "existing file" : "new file");
+    messages.clear();
+    const std::string old = "/* the previous decoder */\n";
+    if (existing) std::ofstream(file, std::ios::binary) << old;
+    {
+      test_support::ScopedFileSizeLimit limit(4096);  // the text is over 6000 bytes
+      Generate(file);
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{"The text file \"" + file.string() +
+                                                 "\" could not be written: File too large."});
+    if (existing) {
+      EXPECT_EQ(ReadFile(file), old);
+      EXPECT_EQ(FilesInDir(), std::vector<std::string>{"keys.c"});
+      fs::remove(file);
+    } else {
+      EXPECT_TRUE(FilesInDir().empty());
+    }
+  }
+}
+
+// A chosen path that is no regular file is refused and stays as it was.
+TEST_F(GenerateCodeTest, AFifoIsRefusedAndStaysAFifo) {
+  FindDefaultDesign();
+  const fs::path fifo = dir / "keys.c";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  Generate(fifo);
+  EXPECT_EQ(messages,
+            std::vector<std::string>{"The text file \"" + fifo.string() +
+                                     "\" could not be written: it is a named pipe (FIFO), not a "
+                                     "regular file."});
+  EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+  EXPECT_EQ(FilesInDir(), std::vector<std::string>{"keys.c"});
 }
 
 TEST_F(GenerateCodeTest, RefusalsComeBeforeTheDialog) {

@@ -137,6 +137,39 @@ log "saved $(wc -l <"$saved") lines"
 grep -q "^/\*   Tanzo 1.6.1b software from " "$saved" ||
   fail "the saved file does not credit Tanzo 1.6.1b"
 
+# --- a save onto a FIFO is refused -----------------------------------------
+# The dialog asks whether to replace the existing name; the calculator then
+# refuses it with a message box (titled like the calculator) and leaves the
+# FIFO as it is: opening it for writing would hang, replacing it would break
+# whatever reads it.
+log "Generate Code onto a FIFO"
+fifo="$work/decoder pipe.c"
+mkfifo "$fifo"
+xdo windowfocus --sync "$main_window" 2>/dev/null || true
+sleep 0.3
+click_control GenCodePB
+dialog=$(wait_for_window '^File name and path of C code' 15)
+xdo windowfocus --sync "$dialog" 2>/dev/null || true
+sleep 0.5
+xdo key --clearmodifiers ctrl+a
+xdo type --delay 20 "$fifo"
+xdo key Return
+sleep 1
+xdo key --clearmodifiers alt+y  # "... already exists. Do you want to replace it?"
+wait_for_window_gone '^File name and path of C code' 10
+message=
+for _ in $(seq 50); do
+  message=$(xdo search --onlyvisible --name '^Tanzo Calculator$' 2>/dev/null | grep -vx "$main_window" |
+    head -n 1 || true)
+  [ -n "$message" ] && break
+  sleep 0.1
+done
+[ -n "$message" ] || fail "no message box about the FIFO"
+xdo windowfocus --sync "$message" 2>/dev/null || true
+xdo key Return
+[ -p "$fifo" ] || fail "the FIFO was replaced"
+[ -z "$(find "$work" -maxdepth 1 -name '.*.tmp')" ] || fail "a temporary file was left behind"
+
 # --- File > Exit ------------------------------------------------------------
 log "File > Exit"
 xdo windowfocus --sync "$main_window" 2>/dev/null || true
@@ -160,6 +193,14 @@ done
 [ "$status" -eq 0 ] || fail "the calculator ended with status $status"
 if grep -q "An error occurred" "$work/tanzo.log"; then
   fail "the calculator reported an error"
+fi
+
+# --- nothing kept between runs ---------------------------------------------
+# The calculator keeps no settings: the file dialog's folder and history
+# included (Qt would store them in QtProject.conf in the config folder).
+left=$(find "$HOME" -mindepth 1 -not -type d -print)
+if [ -n "$left" ]; then
+  fail "the session left files in its home folder: $left"
 fi
 
 # --- compile the decoder and decode every count ------------------------------

@@ -23,5 +23,11 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A home of the session's own, never the user's: drive.sh checks that the
+# calculator leaves nothing in its config and data folders.
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+export XDG_CACHE_HOME="$HOME/.cache" XDG_STATE_HOME="$HOME/.local/state"
+mkdir -m 700 "$HOME"
 timeout -k 5 90 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   bash "$here/drive.sh" "$tanzo" "$centres_tool" "$work"

@@ -1,8 +1,10 @@
-// Files for tests: a file's whole content, and a folder of the running test's
-// own that is gone again after it.
+// Files for tests: a file's whole content, a folder of the running test's own
+// that is gone again after it, and a full disk made by a file size limit.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -48,6 +50,36 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// While the object lives, the process may write no file beyond `bytes`, and
+// SIGXFSZ is ignored: a write past the limit then fails (EFBIG, "File too
+// large") the way a write to a full disk fails, instead of ending the
+// process. No mount and no privilege needed. ctest runs every test in a
+// process of its own, and the old limit and signal action come back when the
+// object goes, so nothing else is written under the limit.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    EXPECT_EQ(::sigaction(SIGXFSZ, &ignore, &oldAction_), 0);
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit_), 0);
+    struct rlimit lowered = oldLimit_;
+    lowered.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  }
+  ~ScopedFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit_);
+    ::sigaction(SIGXFSZ, &oldAction_, nullptr);
+  }
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  struct rlimit oldLimit_ {};
+  struct sigaction oldAction_ {};
 };
 
 }  // namespace test_support

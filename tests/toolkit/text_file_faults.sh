@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Failures no file system makes on demand (an I/O error in the middle of a
+# rewrite, a failing flush or rename), made by strace's fault injection on
+# the real system calls of text_file_writer: every file stays as it was, no
+# temporary file is left, the error names the file and the reason, and where
+# even putting the old text back fails, the new text is kept and named.
+# Usage: text_file_faults.sh <text_file_writer>
+set -euo pipefail
+export LC_ALL=C  # the order ls gives names in
+writer=$1
+
+if ! command -v strace >/dev/null; then
+  echo "skipped: strace is not installed (scripts/install-deps.sh installs it)"
+  exit 77
+fi
+if ! strace -o /dev/null true 2>/dev/null; then
+  echo "skipped: tracing is not permitted here"
+  exit 77
+fi
+# LeakSanitizer cannot run under a tracer.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+# run <injection> <file> <bytes>: the writer's output; its status in $status.
+run() {
+  local injection=$1 file=$2 bytes=$3
+  set +e
+  output=$(strace -f -o /dev/null -e inject="$injection" "$writer" "$file" "$bytes")
+  status=$?
+  set -e
+}
+
+# expect <status> <message> <folder> <names...>: the writer's status and
+# message, and the names left in the folder.
+expect() {
+  local want_status=$1 want_message=$2 folder=$3
+  shift 3
+  [ "$status" -eq "$want_status" ] || fail "$case: status $status, expected $want_status"
+  [ "$output" = "$want_message" ] || fail "$case: message \"$output\", expected \"$want_message\""
+  local names want="" name
+  names=$(cd "$folder" && ls -A | tr '\n' ' ')
+  for name in "$@"; do want+="$name "; done
+  [ "$names" = "$want" ] || fail "$case: folder holds \"$names\", expected \"$want\""
+}
+
+same_text() {
+  cmp -s "$1" "$2" || fail "$case: $1 changed"
+}
+
+old="$work/old text"
+printf '/* the previous decoder */\n' >"$old"
+
+case="an existing file whose flush fails"
+dir="$work/1" && mkdir "$dir" && cp "$old" "$dir/keys.c"
+run fsync:error=EIO:when=1 "$dir/keys.c" 6000
+expect 1 "The text file \"$dir/keys.c\" could not be written: Input/output error." "$dir" keys.c
+same_text "$old" "$dir/keys.c"
+
+case="a new file whose flush fails"
+dir="$work/2" && mkdir "$dir"
+run fsync:error=ENOSPC:when=1 "$dir/keys.c" 6000
+expect 1 "The text file \"$dir/keys.c\" could not be written: No space left on device." "$dir"
+
+case="a rename that fails"
+dir="$work/3" && mkdir "$dir" && cp "$old" "$dir/keys.c"
+run rename:error=EIO "$dir/keys.c" 6000
+expect 1 "The text file \"$dir/keys.c\" could not be written: Input/output error." "$dir" keys.c
+same_text "$old" "$dir/keys.c"
+
+# A file with two hard links is rewritten in place after the temporary copy
+# (the first write) succeeded; the second write is the rewrite.
+case="a rewrite in place that fails, the old text put back"
+dir="$work/4" && mkdir "$dir" && cp "$old" "$dir/keys.c" && ln "$dir/keys.c" "$dir/other.c"
+run pwrite64:error=EIO:when=2 "$dir/keys.c" 6000
+expect 1 "The text file \"$dir/keys.c\" could not be written: Input/output error." "$dir" \
+  keys.c other.c
+same_text "$old" "$dir/keys.c"
+same_text "$old" "$dir/other.c"
+
+case="a rewrite in place whose flush fails, the old text put back"
+dir="$work/5" && mkdir "$dir" && cp "$old" "$dir/keys.c" && ln "$dir/keys.c" "$dir/other.c"
+run fsync:error=EIO:when=2 "$dir/keys.c" 6000
+expect 1 "The text file \"$dir/keys.c\" could not be written: Input/output error." "$dir" \
+  keys.c other.c
+same_text "$old" "$dir/other.c"
+
+case="a rewrite in place where putting the old text back fails too"
+dir="$work/6" && mkdir "$dir" && cp "$old" "$dir/keys.c" && ln "$dir/keys.c" "$dir/other.c"
+run pwrite64:error=EIO:when=2+ "$dir/keys.c" 6000
+copy=$(cd "$dir" && ls -A | grep '^\.keys\.c\..*\.tmp$' || true)
+expect 1 "The text file \"$dir/keys.c\" could not be written: Input/output error; it may be damaged, and the new text is in \"$dir/$copy\"." \
+  "$dir" "$copy" keys.c other.c
+if [ -n "$copy" ]; then
+  [ "$(head -c 6000 /dev/zero | tr '\0' n)" = "$(cat "$dir/$copy")" ] ||
+    fail "$case: the kept copy does not hold the new text"
+fi
+
+case="the same writes without a fault"
+dir="$work/7" && mkdir "$dir" && cp "$old" "$dir/keys.c" && ln "$dir/keys.c" "$dir/other.c"
+run fsync:error=EIO:when=99 "$dir/keys.c" 6000
+expect 0 "" "$dir" keys.c other.c
+[ "$(stat -c %s "$dir/other.c")" -eq 6000 ] || fail "$case: other.c does not show the new text"
+
+if [ "$failures" -gt 0 ]; then
+  exit 1
+fi
+echo "all fault cases passed"
