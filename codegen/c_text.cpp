@@ -285,11 +285,6 @@ std::string KeyPlace(const LadderKey& key) {
          " from the bottom";
 }
 
-std::string Band(const LadderKey& key) {
-  return PaddedDecimal(key.low, 1) + " to " + PaddedDecimal(key.high, 1);
-}
-
-
 // The largest value a C type of the options is sure to hold (plain char may
 // be signed); empty for "#define", for int and unsigned int, whose width is
 // the target's (16 or 32 bits), and for a type the user typed in.
@@ -394,18 +389,7 @@ std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
   if (Trimmed(options.dataTypeFromAD).empty()) {
     return "The data type from A/D is empty. Choose a type in File > Preferences...";
   }
-  for (size_t k = 0; k < keys.size(); ++k) {
-    if (keys[k].low > keys[k].high) {
-      return "The A/D range of key " + keys[k].name + " is empty (" + Band(keys[k]) +
-             "). Check the resistor values, then generate again.";
-    }
-    if (k + 1 < keys.size() && keys[k].high >= keys[k + 1].low) {
-      return "The A/D ranges of keys " + keys[k].name + " (" + Band(keys[k]) + ") and " +
-             keys[k + 1].name + " (" + Band(keys[k + 1]) +
-             ") overlap or are out of order, so the decoder could not tell them apart. Find "
-             "resistor values or run Check, then generate again.";
-    }
-  }
+  if (auto problem = CheckKeyBands(keys)) return problem;
   // A limit that does not fit the type of the constants or of the reading
   // would wrap around in C, and the decoder would read the wrong key.
   const LadderKey& top = *std::max_element(

@@ -86,6 +86,13 @@ struct CFileInputs {
 std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
                                             const CodeOptions& options);
 
+// Why the keys' A/D bands cannot make a working decoder, or nothing when they
+// can: a band that is empty, two bands that overlap (the first pair in ladder
+// order; the design check marks both keys of every such pair), or two keys
+// whose bands lie out of ladder order without overlapping (which the check
+// does not mark). Each message says that other resistor values are needed.
+std::optional<std::string> CheckKeyBands(const std::vector<LadderKey>& keys);
+
 // Raised by GenCCodeText for inputs that CheckKeysForCode refuses.
 class CodeGenerationError : public std::runtime_error {
  public:

@@ -1,7 +1,23 @@
-// The keys of the decoder and the A/D band each one accepts.
+// The keys of the decoder, the A/D band each one accepts, and whether those
+// bands make a working decoder.
+#include <string>
+
 #include "codegen/c_text.h"
+#include "solver/key_band.h"
 
 namespace tanzo {
+
+namespace {
+
+std::string BandText(const LadderKey& key) {
+  return std::to_string(key.low) + " to " + std::to_string(key.high);
+}
+
+std::string Named(const LadderKey& key) { return key.name + " (" + BandText(key) + ")"; }
+
+CountBand BandOf(const LadderKey& key) { return {key.low, key.high}; }
+
+}  // namespace
 
 KeyLimitsResult ComputeKeyLimits(const KeyLimitInputs& in) {
   const DesignParameters& p = in.design;
@@ -36,6 +52,43 @@ KeyLimitsResult ComputeKeyLimits(const KeyLimitInputs& in) {
     }
   }
   return result;
+}
+
+std::optional<std::string> CheckKeyBands(const std::vector<LadderKey>& keys) {
+  for (const LadderKey& key : keys) {
+    if (key.low > key.high) {
+      return "The A/D range of key " + key.name + " is empty (" + BandText(key) +
+             "). Other resistor values are needed: check the resistor values and the "
+             "tolerance, then generate again.";
+    }
+  }
+  // Any two keys, as the design check compares them: after a check no two
+  // plain keys overlap, so this names a pair the check would mark.
+  for (size_t a = 0; a < keys.size(); ++a) {
+    for (size_t b = a + 1; b < keys.size(); ++b) {
+      if (BandsMeet(BandOf(keys[a]), BandOf(keys[b]))) {
+        return "The A/D ranges of keys " + Named(keys[a]) + " and " + Named(keys[b]) +
+               " overlap, so the decoder could not tell them apart; Check marks both keys. "
+               "Other resistor values are needed: use Find Resistor Values, or change the "
+               "values and run Check (keys it marks are left out of the code), then generate "
+               "again.";
+      }
+    }
+  }
+  // The decoder's key codes follow ladder order and its tree takes that as
+  // the order of rising counts.
+  for (size_t k = 0; k + 1 < keys.size(); ++k) {
+    if (keys[k].high >= keys[k + 1].low) {
+      return "The A/D ranges of keys " + Named(keys[k]) + " and " + Named(keys[k + 1]) +
+             " are out of order: " + keys[k + 1].name + " comes after " + keys[k].name +
+             " in ladder order (column by column, each from the bottom row up) but reads "
+             "lower, and the decoder relies on that order. The ranges do not overlap, so Check "
+             "does not mark these keys. Other resistor values are needed, each column resistor "
+             "larger than the row resistors in use added together: use Find Resistor Values, "
+             "then generate again.";
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace tanzo
