@@ -90,7 +90,9 @@ std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
 // can: a band that is empty, two bands that overlap (the first pair in ladder
 // order; the design check marks both keys of every such pair), or two keys
 // whose bands lie out of ladder order without overlapping (which the check
-// does not mark). Each message says that other resistor values are needed.
+// does not mark). Each message says what helps: other resistor values for
+// bands that overlap or lie out of order, a correct tolerance, temperature
+// coefficient or contact resistance for an empty band.
 std::optional<std::string> CheckKeyBands(const std::vector<LadderKey>& keys);
 
 // Raised by GenCCodeText for inputs that CheckKeysForCode refuses.

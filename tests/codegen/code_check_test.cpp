@@ -51,7 +51,9 @@ TEST(CodegenCheckKeysForCode, RefusalsNameTheKeyAndTheReason) {
        KeysWithBands({0, 37, 57, 40}, {5, 43, 63, 46}),
        {"KeyPad_1 (37 to 43)", "KeyPad_3 (40 to 46)", "overlap", "Check marks both keys",
         "Other resistor values are needed"}},
-      {"empty band", KeysWithBands({0, 1025}, {3, 1023}), {"KeyPad_1", "empty", "1025 to 1023"}},
+      {"empty band",
+       KeysWithBands({0, 1025}, {3, 1023}),
+       {"KeyPad_1", "empty", "1025 to 1023", "negative tolerance"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,6 +189,105 @@ inline std::vector<std::pair<std::string, FindInputs>> TypedFinds(int64_t count,
     finds.emplace_back(d.name, in);
   }
   return finds;
+}
+
+// Designs of the stream with hostile values in place: empty, zero and negative
+// fields, huge resistors, a zero or huge reference voltage, resolutions out of
+// range, infinite and NaN inputs.
+inline std::vector<RecordedDesign> HostileDesigns() {
+  std::vector<RecordedDesign> designs;
+  const std::vector<RecordedDesign> base = TypedDesigns(12, 99);
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Spoil {
+    const char* name;
+    void (*apply)(RecordedDesign&, double, double);
+  };
+  static const Spoil kSpoils[] = {
+      {"no-pull-up", [](RecordedDesign& d, double, double) { d.ladder.hiSide[0] = 0; }},
+      {"no-pull-up-no-contact",
+       [](RecordedDesign& d, double, double) {
+         d.ladder.hiSide[0] = 0;
+         d.parameters.contact = 0;
+       }},
+      {"empty-ladder", [](RecordedDesign& d, double, double) { d.ladder = LadderValues{}; }},
+      {"zero-vref", [](RecordedDesign& d, double, double) { d.parameters.vref = 0; }},
+      {"huge-vref", [](RecordedDesign& d, double, double) { d.parameters.vref = 1e308; }},
+      {"inf-vref", [](RecordedDesign& d, double inf, double) { d.parameters.vref = inf; }},
+      {"no-bits", [](RecordedDesign& d, double, double) { d.parameters.bits = 0; }},
+      {"63-bits", [](RecordedDesign& d, double, double) { d.parameters.bits = 63; }},
+      {"negative-bits", [](RecordedDesign& d, double, double) { d.parameters.bits = -4; }},
+      {"nan-accuracy", [](RecordedDesign& d, double, double nan) { d.parameters.accuracy = nan; }},
+      {"inf-accuracy", [](RecordedDesign& d, double inf, double) { d.parameters.accuracy = inf; }},
+      {"negative-accuracy", [](RecordedDesign& d, double, double) { d.parameters.accuracy = -3; }},
+      {"negative-tolerance",
+       [](RecordedDesign& d, double, double) { d.parameters.tolerance = -5; }},
+      {"tolerance-over-100",
+       [](RecordedDesign& d, double, double) { d.parameters.tolerance = 150; }},
+      {"huge-temperature", [](RecordedDesign& d, double, double) { d.parameters.tMax = 1e300; }},
+      {"nan-temperature", [](RecordedDesign& d, double, double nan) { d.parameters.tMin = nan; }},
+      {"negative-contact", [](RecordedDesign& d, double, double) { d.parameters.contact = -100; }},
+      {"huge-column", [](RecordedDesign& d, double, double) { d.ladder.hiSide[1] = 1e300; }},
+      {"inf-row", [](RecordedDesign& d, double inf, double) { d.ladder.loSide[0] = inf; }},
+      {"negative-row", [](RecordedDesign& d, double, double) { d.ladder.loSide[0] = -1000; }},
+  };
+  for (size_t s = 0; s < std::size(kSpoils); ++s) {
+    for (size_t k = 0; k < 3; ++k) {
+      RecordedDesign d = base[(s + k * 5) % base.size()];
+      d.name = std::string(kSpoils[s].name) + "-" + d.name;
+      kSpoils[s].apply(d, inf, nan);
+      designs.push_back(d);
+    }
+  }
+  return designs;
+}
+
+// FNV-1a over the outputs of a design: whole numbers and the bits of doubles
+// (NaN taken as one value), so that a digest proves results bit-identical.
+class Digest {
+ public:
+  void Add(uint64_t v) {
+    for (int b = 0; b < 8; ++b) {
+      hash_ = (hash_ ^ ((v >> (8 * b)) & 0xFF)) * 0x100000001B3ULL;
+    }
+  }
+  void Add(int64_t v) { Add(static_cast<uint64_t>(v)); }
+  void Add(bool v) { Add(uint64_t{v ? 1u : 0u}); }
+  void Add(double v) {
+    Add(std::isnan(v) ? uint64_t{0x7FF8000000000000ULL} : std::bit_cast<uint64_t>(v));
+  }
+  void Add(const std::string& text) {
+    for (char c : text) Add(static_cast<uint64_t>(static_cast<unsigned char>(c)));
+    Add(uint64_t{text.size()});
+  }
+  std::string Hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
+    return text;
+  }
+
+ private:
+  uint64_t hash_ = 0xCBF29CE484222325ULL;
+};
+
+// A double as text, exactly: 17 significant digits, NaN as "nan".
+inline std::string Exact(double v) {
+  if (std::isnan(v)) return "nan";
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
+// One character per grid position: '.' empty, 'K' key, 'M' marked, 'O' other.
+inline std::string GridText(const KeyGrid& keys) {
+  std::string text;
+  for (KeyState s : keys) {
+    text += s == KeyState::Empty    ? '.'
+            : s == KeyState::Key    ? 'K'
+            : s == KeyState::Marked ? 'M'
+                                    : 'O';
+  }
+  return text;
 }
 
 // Lines of a golden file; the file is rewritten from `lines` first when

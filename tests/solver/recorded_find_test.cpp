@@ -69,13 +69,14 @@ TEST(RecordedFind, SearchScoreIsTheRecordedOne) {
     const int64_t columns = d.maxColumn + 1;
     const int64_t rows = d.maxRow + 1;
     const CheckResult r = CheckDiff(d.keys, d.ladder, d.parameters, columns, rows);
-    std::string line = d.name + " score=" + std::to_string(r.score) +
-                       " worst=" + (r.worstKeyIndex ? std::to_string(*r.worstKeyIndex) : "-") +
-                       " pairs=";
+    testing::Digest digest;
     for (const OverlapPair& o : r.overlaps) {
-      line += std::to_string(o.current) + ":" + std::to_string(o.partner) + ":" +
-              std::to_string(o.upper) + ":" + std::to_string(o.lower) + ",";
+      for (int64_t v : {o.current, o.partner, o.upper, o.lower}) digest.Add(v);
     }
+    const std::string line =
+        d.name + " score=" + std::to_string(r.score) +
+        " worst=" + (r.worstKeyIndex ? std::to_string(*r.worstKeyIndex) : "-") +
+        " comparisons=" + std::to_string(r.overlaps.size()) + " digest=" + digest.Hex();
     EXPECT_EQ(OverlapScore(d.keys, d.ladder, d.parameters, columns, rows), r.score) << d.name;
     lines.push_back(line);
   }
