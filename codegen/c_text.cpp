@@ -100,7 +100,7 @@ std::string RowMarks(const CFileInputs& in, int64_t row, int64_t maxColumn) {
   std::string marks;
   for (int64_t c = 0; c <= maxColumn; ++c) {
     const int64_t index = KeyIndex(row, c);
-    const bool key = index >= 0 && index < kGridKeys && in.isKey[static_cast<size_t>(index)];
+    const bool key = index >= 0 && index < kKeyPositions && in.isKey[static_cast<size_t>(index)];
     marks += key ? " X        " : Blanks(10);
   }
   return marks;
@@ -279,8 +279,8 @@ const std::set<std::string_view>& CKeywords() {
 }
 
 std::string KeyPlace(const LadderKey& key) {
-  const int64_t column = key.index % 8 + 1;
-  const int64_t row = 8 - key.index / 8;
+  const int64_t column = ColumnOf(key.index) + 1;
+  const int64_t row = RowFromBottomOf(key.index) + 1;
   return "column " + PaddedDecimal(column, 1) + ", row " + PaddedDecimal(row, 1) +
          " from the bottom";
 }

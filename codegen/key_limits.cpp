@@ -21,35 +21,26 @@ CountBand BandOf(const LadderKey& key) { return {key.low, key.high}; }
 
 KeyLimitsResult ComputeKeyLimits(const KeyLimitInputs& in) {
   const DesignParameters& p = in.design;
-  const Corners pullUp = CornersOf(in.ladder.hiSide[0], p);
-  std::array<LadderKey, kGridKeys> limits{};
+  std::array<LadderKey, kKeyPositions> limits{};
   KeyLimitsResult result;
-  for (int64_t i = 0; i < kGridKeys; ++i) {
+  for (int64_t i = 0; i < kKeyPositions; ++i) {
     if (!in.isKey[static_cast<size_t>(i)]) continue;
-    const int64_t column = i % 8;
-    const int64_t row = 7 - i / 8;
-    const double sum = PullDownSum(in.ladder, column, row);
-    result.pullDownSum = sum;
-    result.nominalVoltage = p.vref / (in.ladder.hiSide[0] + sum) * sum;
-    const Corners key = CornersOf(sum, p);
-    // Highest voltage: the highest pull-down with the contact resistance on
-    // the ground side against the lowest pull-up, as the design check takes
-    // it; lowest voltage: the lowest pull-down against the highest pull-up.
-    const double vMax = (key.hi + p.contact) / (key.hi + p.contact + pullUp.lo) * p.vref;
-    const double vMin = key.lo / (key.lo + pullUp.hi) * p.vref;
+    // The band as the design check compares every pair: the high limit
+    // includes the contact resistance, so a reading of a worn key is still
+    // taken.
+    const PositionBand key = BandAtPosition(in.ladder, p, i, kLimitVoltages);
+    result.pullDownSum = key.pullDownSum;
+    result.nominalVoltage =
+        NominalKeyVoltage(p.vref, in.ladder.hiSide[0], key.pullDownSum, kLimitVoltages.undefined);
     LadderKey& entry = limits[static_cast<size_t>(i)];
-    entry.high = ADof(vMax, p.bits, p.accuracy, p.vref).upper;
-    entry.low = ADof(vMin, p.bits, p.accuracy, p.vref).lower;
+    entry.high = key.band.band.high;
+    entry.low = key.band.band.low;
     entry.index = i;
     entry.name = in.names[static_cast<size_t>(i)];
   }
-  // Ladder order: column by column, each from the bottom row up; the decoder
-  // takes this as the order of rising counts.
-  for (int64_t column = 0; column < 8; ++column) {
-    for (int64_t row = 0; row < 8; ++row) {
-      const int64_t i = KeyIndex(row, column);
-      if (in.isKey[static_cast<size_t>(i)]) result.keys.push_back(limits[static_cast<size_t>(i)]);
-    }
+  // The decoder takes ladder order as the order of rising counts.
+  for (int64_t i : LadderOrder()) {
+    if (in.isKey[static_cast<size_t>(i)]) result.keys.push_back(limits[static_cast<size_t>(i)]);
   }
   return result;
 }

@@ -69,9 +69,7 @@ void Check(FuzzedDataProvider& in) {
   int64_t present = 0;
   int64_t others = 0;
   for (size_t i = 0; i < keys.size(); ++i) {
-    const int64_t column = static_cast<int64_t>(i) % 8;
-    const int64_t row = 7 - static_cast<int64_t>(i) / 8;
-    const bool inBlock = column < cols && row < rws;
+    const bool inBlock = tanzo::InKeyBlock(static_cast<int64_t>(i), rws, cols);
     if (tanzo::IsPresent(keys[i]) != tanzo::IsPresent(r.keys[i])) Fail("a key came or went");
     if (!inBlock && keys[i] != r.keys[i]) Fail("a mark changed outside the block");
     if (inBlock && keys[i] == tanzo::KeyState::Other && r.keys[i] != tanzo::KeyState::Other &&

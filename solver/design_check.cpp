@@ -18,42 +18,38 @@ constexpr int64_t kOverlapCost = 10000;
 struct Block {
   int64_t columns = 0;
   int64_t rows = 0;
+  LadderPositions positions;  // every position of the block, in ladder order
+  LadderPositions keys;       // the present keys among them
   Corners pullUp;
-  std::vector<int64_t> keys;
-  std::array<double, 64> pullDown{};
-  std::array<Corners, 64> corners{};
+  std::array<double, kKeyPositions> pullDown{};
+  std::array<Corners, kKeyPositions> corners{};
 };
 
 Block ReadBlock(const KeyGrid& keys, const LadderValues& ladder, const DesignParameters& p,
                 int64_t columns, int64_t rows) {
   Block block;
-  block.columns = std::clamp<int64_t>(columns, 0, 8);
-  block.rows = std::clamp<int64_t>(rows, 0, 8);
+  block.columns = std::clamp<int64_t>(columns, 0, kGridSide);
+  block.rows = std::clamp<int64_t>(rows, 0, kGridSide);
+  block.positions = LadderOrderOfBlock(block.columns, block.rows);
   block.pullUp = CornersOf(ladder.hiSide[0], p);
-  block.keys.reserve(64);
-  for (int64_t c = 0; c < block.columns; ++c) {
-    for (int64_t r = 0; r < block.rows; ++r) {
-      const int64_t k = KeyIndex(r, c);
-      if (!IsPresent(keys[static_cast<size_t>(k)])) {
-        continue;
-      }
-      const size_t ks = static_cast<size_t>(k);
-      block.keys.push_back(k);
-      block.pullDown[ks] = PullDownSum(ladder, c, r);
-      block.corners[ks] = CornersOf(block.pullDown[ks], p);
+  for (int64_t k : block.positions) {
+    const size_t ks = static_cast<size_t>(k);
+    if (!IsPresent(keys[ks])) {
+      continue;
     }
+    block.keys.push_back(k);
+    block.pullDown[ks] = PullDownSum(ladder, ColumnOf(k), RowFromBottomOf(k));
+    block.corners[ks] = CornersOf(block.pullDown[ks], p);
   }
   return block;
 }
 
 // Old marks of the block are cleared; the comparisons set them anew.
 void ClearMarks(const Block& block, KeyGrid& keys) {
-  for (int64_t r = 0; r < block.rows; ++r) {
-    for (int64_t c = 0; c < block.columns; ++c) {
-      KeyState& state = keys[static_cast<size_t>(KeyIndex(r, c))];
-      if (state == KeyState::Marked) {
-        state = KeyState::Key;
-      }
+  for (int64_t k : block.positions) {
+    KeyState& state = keys[static_cast<size_t>(k)];
+    if (state == KeyState::Marked) {
+      state = KeyState::Key;
     }
   }
 }
@@ -61,7 +57,7 @@ void ClearMarks(const Block& block, KeyGrid& keys) {
 // What the neighbour comparisons find: each key's score, and the comparisons
 // that overlapped, in the order made.
 struct NeighbourFindings {
-  std::array<int64_t, 64> scores{};
+  std::array<int64_t, kKeyPositions> scores{};
   std::vector<OverlapPair> overlaps;
 };
 
@@ -76,11 +72,9 @@ void CompareKeys(const Block& block, const DesignParameters& p, int64_t k, int64
   const bool currentHigher = block.pullDown[ks] > block.pullDown[ns];
   const Corners& lowerKey = currentHigher ? block.corners[ns] : block.corners[ks];
   const Corners& higherKey = currentHigher ? block.corners[ks] : block.corners[ns];
-  const VoltageArithmetic arithmetic = previousKey && currentHigher
-                                           ? VoltageArithmetic::RatioFirst
-                                           : VoltageArithmetic::ProductFirst;
-  const double vHigh = HighestKeyVoltage(lowerKey, block.pullUp, p.contact, p.vref, arithmetic);
-  const double vLow = LowestKeyVoltage(higherKey, block.pullUp, p.vref, arithmetic);
+  const VoltageRule rule = previousKey && currentHigher ? kLimitVoltages : kCheckVoltages;
+  const double vHigh = HighestKeyVoltage(lowerKey, block.pullUp, p.contact, p.vref, rule);
+  const double vLow = LowestKeyVoltage(higherKey, block.pullUp, p.vref, rule);
   const int64_t upper = ADof(vHigh, p.bits, p.accuracy, p.vref).upper;
   const int64_t lower = ADof(vLow, p.bits, p.accuracy, p.vref).lower;
   // A voltage that is not a number (a zero divisor) cannot be told from
@@ -107,19 +101,23 @@ NeighbourFindings CompareNeighbours(const KeyGrid& keys, const Block& block,
   bool havePrevious = false;
   int64_t previous = 0;
   for (int64_t k : block.keys) {
-    const int64_t c = k % 8;
-    const int64_t r = 7 - k / 8;
-    if (r <= block.rows - 3 && present(k - 16)) {
-      CompareKeys(block, p, k, k - 16, false, found);
+    const int64_t c = ColumnOf(k);
+    const int64_t r = RowFromBottomOf(k);
+    // Two rows up in the same column.
+    if (r <= block.rows - 3 && present(KeyIndex(r + 2, c))) {
+      CompareKeys(block, p, k, KeyIndex(r + 2, c), false, found);
     }
+    // The previous present key in ladder order, across columns.
     if (havePrevious) {
       CompareKeys(block, p, k, previous, true, found);
     }
     havePrevious = true;
     previous = k;
-    if (c <= block.columns - 2 && present(k + 1)) {
-      CompareKeys(block, p, k, k + 1, false, found);
+    // The right neighbour.
+    if (c <= block.columns - 2 && present(KeyIndex(r, c + 1))) {
+      CompareKeys(block, p, k, KeyIndex(r, c + 1), false, found);
     }
+    // The top of the block in the previous column, from the three lowest rows.
     if (c >= 1 && r < 3) {
       const int64_t top = KeyIndex(block.rows - 1, c - 1);
       if (present(top)) {
@@ -135,8 +133,7 @@ NeighbourFindings CompareNeighbours(const KeyGrid& keys, const Block& block,
 void CompareEveryPair(const Block& block, const DesignParameters& p, CheckResult& result) {
   for (int64_t k : block.keys) {
     const size_t ks = static_cast<size_t>(k);
-    const KeyCountBand b =
-        KeyBandOf(block.corners[ks], block.pullUp, p, VoltageArithmetic::RatioFirst);
+    const KeyCountBand b = KeyBandOf(block.corners[ks], block.pullUp, p, kLimitVoltages);
     result.bands.push_back(KeyBand{k, block.pullDown[ks], b.band.low, b.band.high, b.known});
   }
   const std::vector<KeyBand>& bands = result.bands;
@@ -151,7 +148,7 @@ void CompareEveryPair(const Block& block, const DesignParameters& p, CheckResult
   }
 }
 
-int64_t TotalScore(const std::array<int64_t, 64>& scores) {
+int64_t TotalScore(const std::array<int64_t, kKeyPositions>& scores) {
   int64_t total = 0;
   for (int64_t s : scores) {
     total = SaturatingAdd(total, s);
@@ -159,16 +156,26 @@ int64_t TotalScore(const std::array<int64_t, 64>& scores) {
   return total;
 }
 
-}  // namespace
-
-KeyGrid DefaultKeyGrid() {
-  KeyGrid keys{};
-  keys.fill(KeyState::Empty);
-  for (int64_t index : kDefaultKeys) {
-    keys[static_cast<size_t>(index)] = KeyState::Key;
+// The key with the highest score, the first in grid order among equals; none
+// when every score is 0.
+std::optional<int64_t> WorstKey(const std::array<int64_t, kKeyPositions>& scores) {
+  std::optional<int64_t> worst;
+  int64_t worstScore = 0;
+  for (size_t i = 0; i < scores.size(); ++i) {
+    if (scores[i] > worstScore) {
+      worstScore = scores[i];
+      worst = static_cast<int64_t>(i);
+    }
   }
-  return keys;
+  return worst;
 }
+
+void MarkPair(KeyGrid& keys, int64_t a, int64_t b) {
+  keys[static_cast<size_t>(a)] = KeyState::Marked;
+  keys[static_cast<size_t>(b)] = KeyState::Marked;
+}
+
+}  // namespace
 
 CheckResult CheckDiff(const KeyGrid& keys, const LadderValues& ladder, const DesignParameters& p,
                       int64_t columns, int64_t rows) {
@@ -176,31 +183,19 @@ CheckResult CheckDiff(const KeyGrid& keys, const LadderValues& ladder, const Des
   CheckResult result;
   result.keys = keys;
   ClearMarks(block, result.keys);
-  if (!block.keys.empty()) {
+  if (block.keys.size() > 0) {
     result.pullDownSum = block.pullDown[static_cast<size_t>(block.keys.back())];
   }
 
   NeighbourFindings found = CompareNeighbours(keys, block, p);
   result.score = TotalScore(found.scores);
-  int64_t worstScore = 0;
-  for (size_t i = 0; i < found.scores.size(); ++i) {
-    if (found.scores[i] > worstScore) {
-      worstScore = found.scores[i];
-      result.worstKeyIndex = static_cast<int64_t>(i);
-    }
-  }
+  result.worstKeyIndex = WorstKey(found.scores);
   result.overlaps = std::move(found.overlaps);
 
   CompareEveryPair(block, p, result);
 
-  for (const OverlapPair& o : result.overlaps) {
-    result.keys[static_cast<size_t>(o.current)] = KeyState::Marked;
-    result.keys[static_cast<size_t>(o.partner)] = KeyState::Marked;
-  }
-  for (const MeetingBands& m : result.meetingBands) {
-    result.keys[static_cast<size_t>(m.first)] = KeyState::Marked;
-    result.keys[static_cast<size_t>(m.second)] = KeyState::Marked;
-  }
+  for (const OverlapPair& o : result.overlaps) MarkPair(result.keys, o.current, o.partner);
+  for (const MeetingBands& m : result.meetingBands) MarkPair(result.keys, m.first, m.second);
   KeyCount(result.keys, result.good, result.overlapping);
   return result;
 }

@@ -4,31 +4,15 @@
 // every pair of bands, and the overlap marks.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "solver/key_band.h"
+#include "solver/key_grid.h"
 #include "solver/ladder_model.h"
 
 namespace tanzo {
-
-// What a key position shows.
-enum class KeyState : uint8_t {
-  Empty,   // no key
-  Key,     // a key
-  Marked,  // a key whose band overlaps another key's
-  Other,   // any other picture: present, but neither good nor overlapping
-};
-using KeyGrid = std::array<KeyState, 64>;
-
-inline constexpr bool IsPresent(KeyState s) { return s != KeyState::Empty; }
-
-// The keys of a fresh window: columns 0 and 1 of the three bottom rows.
-inline constexpr int64_t kDefaultKeys[] = {40, 41, 48, 49, 56, 57};
-// The grid of a fresh window: kDefaultKeys present, every other place empty.
-KeyGrid DefaultKeyGrid();
 
 // One present key of the checked block and its band of counts, as the key
 // readout shows it and the generated code takes it.

@@ -68,8 +68,8 @@ inline void RecountExtent(RecordedDesign& d) {
   d.maxColumn = 0;
   for (int64_t i = 0; i < 64; ++i) {
     if (IsPresent(d.keys[static_cast<size_t>(i)])) {
-      d.maxRow = std::max(d.maxRow, 7 - i / 8);
-      d.maxColumn = std::max(d.maxColumn, i % 8);
+      d.maxRow = std::max(d.maxRow, RowFromBottomOf(i));
+      d.maxColumn = std::max(d.maxColumn, ColumnOf(i));
     }
   }
 }
