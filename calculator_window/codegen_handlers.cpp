@@ -39,9 +39,9 @@ std::string TanzoWI::GenCCode() {
   in.design = ReadDesignParameters(*this);
   in.ladder = ReadLadder(*this);
   // Only plain keys: a key marked as overlapping is left out of the code.
-  const tk::PictureRef plainKey = KeySwitch();
-  for (int64_t i = 0; i < kGridKeys; ++i) {
-    in.isKey[static_cast<size_t>(i)] = KeyCA(i).Backdrop() == plainKey;
+  const KeyGrid keys = ReadKeyGrid(*this);
+  for (int64_t i = 0; i < kKeyPositions; ++i) {
+    in.isKey[static_cast<size_t>(i)] = keys[static_cast<size_t>(i)] == KeyState::Key;
     in.names[static_cast<size_t>(i)] = KeyNameEF(i).Text();
   }
 
@@ -68,8 +68,8 @@ std::string TanzoWI::GenCCode() {
   file.tempMinText = TempMinEF().Text();
   file.tempMaxText = TempMaxEF().Text();
   file.vrefText = EVoltageEF().Text();
-  file.maxRow = std::clamp<int64_t>(MaxRow, 0, 7);
-  file.maxColumn = std::clamp<int64_t>(MaxColumn, 0, 7);
+  file.maxRow = ExtentOf(MaxRow) - 1;
+  file.maxColumn = ExtentOf(MaxColumn) - 1;
   for (int64_t j = 0; j <= file.maxColumn; ++j) {
     file.columnTexts[static_cast<size_t>(j)] = HiSideREF(j).Text();
   }

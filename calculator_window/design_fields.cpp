@@ -1,5 +1,6 @@
 #include "calculator_window/design_fields.h"
 
+#include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
 #include "solver/value_text.h"
 #include "toolkit/text_number.h"
@@ -8,11 +9,11 @@ namespace tanzo {
 
 LadderValues ReadLadder(const TanzoWI& w) {
   LadderValues ladder;
-  for (int64_t i = 0; i < 8; ++i) {
-    ladder.hiSide[static_cast<size_t>(i)] = Human2Double(w.HiSideREF(i).Text());
+  for (size_t i = 0; i < ladder.hiSide.size(); ++i) {
+    ladder.hiSide[i] = Human2Double(w.HiSideREF(static_cast<int64_t>(i)).Text());
   }
-  for (int64_t i = 0; i < 7; ++i) {
-    ladder.loSide[static_cast<size_t>(i)] = Human2Double(w.LoSideREF(i).Text());
+  for (size_t i = 0; i < ladder.loSide.size(); ++i) {
+    ladder.loSide[i] = Human2Double(w.LoSideREF(static_cast<int64_t>(i)).Text());
   }
   return ladder;
 }
@@ -28,6 +29,14 @@ DesignParameters ReadDesignParameters(const TanzoWI& w) {
   p.vref = tk::Val(w.EVoltageEF().Text());
   p.bits = tk::ToInt64Saturating(tk::Val(w.ADResEF().Text()));
   return p;
+}
+
+KeyGrid ReadKeyGrid(const TanzoWI& w) {
+  KeyGrid keys{};
+  for (int64_t i = 0; i < kKeyPositions; ++i) {
+    keys[static_cast<size_t>(i)] = KeyStateOf(w.KeyCA(i));
+  }
+  return keys;
 }
 
 }  // namespace tanzo

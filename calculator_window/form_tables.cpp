@@ -7,6 +7,7 @@
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
 #include "solver/design_check.h"
+#include "solver/key_grid.h"
 #include "toolkit/error.h"
 #include "toolkit/property_rows.h"
 
@@ -290,7 +291,7 @@ ControlRow LoSideRow(int64_t l) {
 }
 
 ControlRow KeyCanvasRow(int64_t i) {
-  const int64_t g = i / 8, c = i % 8;
+  const int64_t g = DisplayRowOf(i), c = ColumnOf(i);
   ControlRow row{FormClass::KeyCA, "KeyCA", i};
   row.values = {I("Left", kGridLeft + kColumnPitch * c), I("Top", kGridTop + kRowPitch * g),
                 I("TabIndex", kKeyCanvasTab[g][c])};
@@ -299,7 +300,7 @@ ControlRow KeyCanvasRow(int64_t i) {
 }
 
 ControlRow KeyNameRow(int64_t i) {
-  const int64_t g = i / 8, c = i % 8;
+  const int64_t g = DisplayRowOf(i), c = ColumnOf(i);
   ControlRow row{FormClass::KeyNameEF, "KeyNameEF", i};
   row.values = {I("Left", kGridLeft + 1 + kColumnPitch * c), I("Top", kGridTop + kRowPitch * g),
                 I("TabIndex", kKeyNameTab[g][c]), S("InitialParent", "KeyCA$" + std::to_string(i))};

@@ -10,6 +10,8 @@
 #include "calculator_window/readout.h"
 #include "calculator_window/tanzo_wi.h"
 
+#include "solver/key_band.h"
+#include "solver/key_grid.h"
 #include "solver/ladder_model.h"
 #include "toolkit/error.h"
 #include "toolkit/text_number.h"
@@ -24,16 +26,14 @@ namespace {
 constexpr tk::Color kCountTooLarge = tk::Color::Rgb(0xFF, 0x00, 0x00);
 constexpr tk::Color kCountInRange = tk::Color::Rgb(0x00, 0x00, 0x00);
 
-// The highest count the grid has room for.
-constexpr int64_t kMaxCount = 8;
-
-bool IsPresentKey(const tk::Canvas& canvas) { return canvas.Backdrop() != qqqqq(); }
+bool IsPresentKey(const tk::Canvas& canvas) { return IsPresent(KeyStateOf(canvas)); }
 
 // The body shared by the Rows and Columns handlers; `redrawDisabled` is the
 // field's own flag, set by a key added outside the block the field lays out.
 void ReshapeFromCounts(TanzoWI& window, tk::TextField& sender, bool& redrawDisabled) {
   if (!redrawDisabled) {
-    if (FieldCount(sender.Text()) > kMaxCount) {
+    // The highest count the grid has room for is its side.
+    if (FieldCount(sender.Text()) > kGridSide) {
       sender.SetTextColor(kCountTooLarge);
     } else {
       sender.SetTextColor(kCountInRange);
@@ -71,7 +71,7 @@ void TanzoWI::Event_Open() {
   // position, and every name field is written.
   int64_t n = 0;
   for (int64_t i : LadderOrder()) {
-    if (KeyCA(i).Backdrop() == KeySwitch()) {
+    if (KeyStateOf(KeyCA(i)) == KeyState::Key) {
       KeyNameEF(i).SetText(DefaultKeyName(n));
       ++n;
     } else {
@@ -128,8 +128,6 @@ void TanzoWI::NumColEF_TextChange(tk::TextField& sender) {
 
 bool TanzoWI::KeyCA_MouseDown(tk::Canvas& sender, int64_t /*x*/, int64_t /*y*/) {
   const int64_t i = tk::CheckCast<TanzoWI_KeyCA>(sender).Index();
-  const int64_t g = DisplayRowOf(i);
-  const int64_t c = ColumnOf(i);
 
   if (tk::IsContextualClick()) {
     // Toggle the key. A key added outside the block that the Rows or Columns
@@ -142,10 +140,11 @@ bool TanzoWI::KeyCA_MouseDown(tk::Canvas& sender, int64_t /*x*/, int64_t /*y*/) 
     } else {
       canvas.SetBackdrop(KeySwitch());
       name.SetVisible(true);
-      if (tk::Val(NumRowEF().Text()) < static_cast<double>(8 - g)) {
+      // The rows and columns the block needs to hold this key.
+      if (tk::Val(NumRowEF().Text()) < static_cast<double>(RowFromBottomOf(i) + 1)) {
         DisableKeyRedrawRow = true;
       }
-      if (tk::Val(NumColEF().Text()) < static_cast<double>(c + 1)) {
+      if (tk::Val(NumColEF().Text()) < static_cast<double>(ColumnOf(i) + 1)) {
         DisableKeyRedrawCol = true;
       }
     }
@@ -167,21 +166,12 @@ bool TanzoWI::KeyCA_MouseDown(tk::Canvas& sender, int64_t /*x*/, int64_t /*y*/) 
 
   const LadderValues ladder = ReadLadder(*this);
   const DesignParameters p = ReadDesignParameters(*this);
-  PullDownSum = tanzo::PullDownSum(ladder, c, RowFromBottomOf(i));
-  const double r0 = ladder.hiSide[0];
-
-  ADOutputVoltageEF().SetText(VoltageText(NominalKeyVoltage(p.vref, r0, PullDownSum)));
-
-  // The whole pull-down sum is cornered as one resistor.
-  const Corners pullUp = CornersOf(r0, p);
-  const Corners pullDown = CornersOf(PullDownSum, p);
-
-  // Highest voltage: most pull-down plus the contact resistance against the
-  // least pull-up; lowest voltage: the reverse, without contact resistance.
-  const double vhigh = DividerVoltage(p.vref, pullDown.hi + p.contact, pullUp.lo);
-  const double vlow = DividerVoltage(p.vref, pullDown.lo, pullUp.hi);
-  const int64_t high = tanzo::ADof(vhigh, p.bits, p.accuracy, p.vref).upper;
-  const int64_t low = tanzo::ADof(vlow, p.bits, p.accuracy, p.vref).lower;
+  const PositionBand position = BandAtPosition(ladder, p, i, kReadoutVoltages);
+  PullDownSum = position.pullDownSum;
+  ADOutputVoltageEF().SetText(VoltageText(
+      NominalKeyVoltage(p.vref, ladder.hiSide[0], PullDownSum, kReadoutVoltages.undefined)));
+  const int64_t high = position.band.band.high;
+  const int64_t low = position.band.band.low;
 
   const bool hex = ADHexCB().Value();
   ADCntMinEF().SetText(CountText(low, hex));
@@ -243,7 +233,8 @@ void TanzoWI::EVoltageEF_TextChange(tk::TextField& sender) {
     // voltage and the pull-up as it stands now.
     const double r0 = Human2Double(HiSideREF(0).Text());
     const double vref = tk::Val(EVoltageEF().Text());
-    ADOutputVoltageEF().SetText(VoltageText(NominalKeyVoltage(vref, r0, PullDownSum)));
+    ADOutputVoltageEF().SetText(
+        VoltageText(NominalKeyVoltage(vref, r0, PullDownSum, kReadoutVoltages.undefined)));
   }
   CheckCalcRs();
 }

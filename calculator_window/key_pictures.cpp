@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "toolkit/control.h"
 #include "toolkit/error.h"
 
 namespace tanzo {
@@ -44,6 +45,14 @@ tk::PictureRef KeySwitch() {
 tk::PictureRef KeySwitchHiLite() {
   static tk::PictureRef held;
   return Fetch(held, "KeySwitchHiLite.bmp");
+}
+
+KeyState KeyStateOf(const tk::Canvas& canvas) {
+  const tk::PictureRef& picture = canvas.Backdrop();
+  if (picture == qqqqq()) return KeyState::Empty;
+  if (picture == KeySwitch()) return KeyState::Key;
+  if (picture == KeySwitchHiLite()) return KeyState::Marked;
+  return KeyState::Other;
 }
 
 void LoadKeyPictures() {

@@ -5,7 +5,12 @@
 
 #include <string_view>
 
+#include "solver/key_grid.h"
 #include "toolkit/picture.h"
+
+namespace tk {
+class Canvas;
+}
 
 namespace tanzo {
 
@@ -15,6 +20,11 @@ tk::PictureRef qqqqq();
 tk::PictureRef KeySwitch();
 // A key whose A/D band overlaps a neighbour's (marked by the design check).
 tk::PictureRef KeySwitchHiLite();
+
+// What a key canvas shows: its picture compared by identity with the three
+// pictures above; any other picture is KeyState::Other (present, but neither
+// good nor overlapping).
+KeyState KeyStateOf(const tk::Canvas& canvas);
 
 // The key picture stored under `resourceName`. Raises tk::NilObjectError
 // with a message naming the picture when the program does not carry it.

@@ -1,53 +1,18 @@
-// Pure helpers of the key grid and the key readout: positions and ladder
-// order, default key names, field counts, key voltages and the texts the
-// readout shows. Plain values in, plain values out; the window's handlers read
-// and write the fields around them.
+// Pure helpers of the key grid and the key readout: default key names, field
+// counts and the texts the readout shows. Plain values in, plain values out;
+// the window's handlers read and write the fields around them. Positions and
+// ladder order are in solver/key_grid.h, key bands and voltages in
+// solver/key_band.h.
 #pragma once
 
-#include "toolkit/text_number.h"
-
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "toolkit/text_number.h"
+
 namespace tanzo {
-
-// --- grid positions -----------------------------------------------------------
-
-inline constexpr int64_t kKeyPositions = 64;
-inline constexpr int64_t kGridSide = 8;
-
-// Position i of the grid: display row i div 8 (0 at the top), column i mod 8.
-inline constexpr int64_t DisplayRowOf(int64_t index) { return index / kGridSide; }
-inline constexpr int64_t ColumnOf(int64_t index) { return index % kGridSide; }
-// The row counted from the bottom (0-based).
-inline constexpr int64_t RowFromBottomOf(int64_t index) {
-  return kGridSide - 1 - DisplayRowOf(index);
-}
-inline constexpr int64_t IndexOf(int64_t rowFromBottom, int64_t column) {
-  return (kGridSide - 1 - rowFromBottom) * kGridSide + column;
-}
-
-// The 64 positions in ladder order: column 0 to 7 and, within a column, the
-// bottom row first. This is the order of rising A/D counts along the ladder.
-inline constexpr std::array<int64_t, kKeyPositions> LadderOrder() {
-  std::array<int64_t, kKeyPositions> order{};
-  std::size_t n = 0;
-  for (int64_t c = 0; c < kGridSide; ++c) {
-    for (int64_t r = 0; r < kGridSide; ++r) {
-      order[n++] = IndexOf(r, c);
-    }
-  }
-  return order;
-}
-
-// Whether position i lies in the block of the bottom `rows` rows by the left
-// `columns` columns that the Rows and Columns fields lay out.
-inline constexpr bool InKeyBlock(int64_t index, int64_t rows, int64_t columns) {
-  return RowFromBottomOf(index) < rows && ColumnOf(index) < columns;
-}
 
 // --- key names ------------------------------------------------------------------
 
@@ -72,39 +37,7 @@ inline bool IsDefaultKeyName(std::string_view name) {
 // wrapping, so it still reads as "above 8".
 inline int64_t FieldCount(std::string_view text) { return tk::ToInt64Saturating(tk::Val(text)); }
 
-// --- voltages -------------------------------------------------------------------
-
-// The node voltage of a divider: `lower` from the node to ground, `upper` from
-// the reference voltage to the node, the ratio taken first and then times
-// `vref`. Where the plain formula has no value, the circuit's limit is used:
-// a lower side of 0 ties the node to ground (0 V, also when the pull-up is 0
-// as well, before the first find), and an infinite lower side against a
-// finite upper side leaves the node at the reference voltage. What is still
-// without a value (infinities on both sides, from absurd field texts) reads
-// 0 V, so that the A/D band is always computed from a number.
-inline double DividerVoltage(double vref, double lower, double upper) {
-  if (lower == 0.0) {
-    return 0.0;
-  }
-  double ratio = lower / (lower + upper);
-  if (std::isinf(lower) && std::isfinite(upper)) {
-    ratio = 1.0;
-  }
-  const double v = ratio * vref;
-  return std::isnan(v) ? 0.0 : v;
-}
-
-// The nominal voltage of a key: Vref / (R0 + sum) × sum, in that order, with
-// the pull-up R0 and the pull-down sum uncornered and no contact resistance.
-// A sum of 0 (the bottom-left key) reads 0 V whatever R0 is; other cases
-// without a value take the divider's limits as above.
-inline double NominalKeyVoltage(double vref, double pullUp, double pullDownSum) {
-  if (pullDownSum == 0.0) {
-    return 0.0;
-  }
-  const double v = vref / (pullUp + pullDownSum) * pullDownSum;
-  return std::isnan(v) ? DividerVoltage(vref, pullDownSum, pullUp) : v;
-}
+// --- the voltage field ------------------------------------------------------------
 
 // The voltage field's text: four decimals. A voltage without a finite value
 // (an infinite reference voltage, a divider without a value) leaves the field

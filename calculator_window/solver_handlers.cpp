@@ -2,14 +2,13 @@
 // They read the fields, call the pure solver (solver/) and write the fields:
 // the window's texts are the design's only storage, and every result is
 // computed from the resistor values as the fields show them.
-#include <algorithm>
-
 #include "calculator_window/design_fields.h"
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
 #include "solver/design_check.h"
 #include "solver/e_series.h"
 #include "solver/input_check.h"
+#include "solver/key_grid.h"
 #include "solver/ladder_model.h"
 #include "solver/resistor_search.h"
 #include "solver/value_text.h"
@@ -21,32 +20,6 @@ namespace {
 
 constexpr tk::Color kBlack = tk::Color::Rgb(0, 0, 0);
 constexpr tk::Color kStale{kStaleColour};
-
-KeyState StateOf(const tk::Canvas& canvas) {
-  const tk::PictureRef& picture = canvas.Backdrop();
-  if (picture == qqqqq()) {
-    return KeyState::Empty;
-  }
-  if (picture == KeySwitch()) {
-    return KeyState::Key;
-  }
-  if (picture == KeySwitchHiLite()) {
-    return KeyState::Marked;
-  }
-  return KeyState::Other;
-}
-
-KeyGrid ReadKeyGrid(const TanzoWI& w) {
-  KeyGrid keys{};
-  for (int64_t i = 0; i < 64; ++i) {
-    keys[static_cast<size_t>(i)] = StateOf(w.KeyCA(i));
-  }
-  return keys;
-}
-
-// The block the find and the check cover: MaxColumn + 1 columns by MaxRow + 1
-// rows, kept on the grid whatever the properties hold.
-int64_t ExtentOf(int64_t max) { return std::clamp<int64_t>(max, 0, 7) + 1; }
 
 void SetResistorColour(TanzoWI& w, tk::Color colour) {
   for (int64_t n = 7; n >= 1; --n) {
@@ -90,26 +63,44 @@ class BusyCursor {
   bool on_;
 };
 
+// What the find works on, as the window shows it.
+FindInputs ReadFindInputs(const TanzoWI& w) {
+  FindInputs in;
+  SeriesChoice series;
+  if (SeriesOfRow(w.SeriesPU().SelectedRowIndex(), &series)) {
+    in.series = series.series;
+    in.digits = series.digits;
+  } else {
+    in.series = 0;  // no row chosen: the find reports it
+  }
+  in.maxRow = w.MaxRow;
+  in.maxColumn = w.MaxColumn;
+  in.maxImpedance = Human2Double(w.ADMaxImpEF().Text());
+  in.enhanced = w.MaxDistRB().Value();
+  in.keys = ReadKeyGrid(w);
+  in.parameters = ReadDesignParameters(w);
+  return in;
+}
+
+// The texts a find chose into the resistor fields: the column resistors from
+// the last, the row resistors from the top, the pull-up last.
+void WriteLadderTexts(TanzoWI& w, const FindResult& found) {
+  for (int64_t n = 7; n >= 1; --n) {
+    w.HiSideREF(n).SetText(found.hiSide[static_cast<size_t>(n)]);
+  }
+  for (int64_t n = 6; n >= 0; --n) {
+    w.LoSideREF(n).SetText(found.loSide[static_cast<size_t>(n)]);
+  }
+  w.HiSideREF(0).SetText(found.hiSide[0]);
+}
+
 }  // namespace
 
 void TanzoWI::PushButton1_Action(tk::PushButton& sender) {
   DecadeDelta = StandardDecadeDelta();
   SuffixTxt = StandardSuffixTxt();
 
-  FindInputs in;
-  SeriesChoice series;
-  if (SeriesOfRow(SeriesPU().SelectedRowIndex(), &series)) {
-    in.series = series.series;
-    in.digits = series.digits;
-  } else {
-    in.series = 0;  // no row chosen: the find reports it
-  }
-  in.maxRow = MaxRow;
-  in.maxColumn = MaxColumn;
-  in.maxImpedance = Human2Double(ADMaxImpEF().Text());
-  in.enhanced = MaxDistRB().Value();
-  in.keys = ReadKeyGrid(*this);
-  in.parameters = ReadDesignParameters(*this);
+  const FindInputs in = ReadFindInputs(*this);
 
   // The whole search runs here, without processing events: no other handler
   // can run inside it.
@@ -125,13 +116,7 @@ void TanzoWI::PushButton1_Action(tk::PushButton& sender) {
     return;
   }
 
-  for (int64_t n = 7; n >= 1; --n) {
-    HiSideREF(n).SetText(found.hiSide[static_cast<size_t>(n)]);
-  }
-  for (int64_t n = 6; n >= 0; --n) {
-    LoSideREF(n).SetText(found.loSide[static_cast<size_t>(n)]);
-  }
-  HiSideREF(0).SetText(found.hiSide[0]);
+  WriteLadderTexts(*this, found);
 
   // The marks and the summary come from the texts as the fields now show them.
   CheckDiff(ExtentOf(MaxColumn), ExtentOf(MaxRow));

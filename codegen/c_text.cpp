@@ -163,7 +163,7 @@ std::string RowMarks(const CFileInputs& in, int64_t row, int64_t maxColumn) {
   std::string marks;
   for (int64_t c = 0; c <= maxColumn; ++c) {
     const int64_t index = KeyIndex(row, c);
-    const bool key = index >= 0 && index < kGridKeys && in.isKey[static_cast<size_t>(index)];
+    const bool key = index >= 0 && index < kKeyPositions && in.isKey[static_cast<size_t>(index)];
     marks += key ? " X        " : Blanks(10);
   }
   return marks;
@@ -333,14 +333,10 @@ const std::set<std::string_view>& CKeywords() {
 }
 
 std::string KeyPlace(const LadderKey& key) {
-  const int64_t column = key.index % 8 + 1;
-  const int64_t row = 8 - key.index / 8;
+  const int64_t column = ColumnOf(key.index) + 1;
+  const int64_t row = RowFromBottomOf(key.index) + 1;
   return "column " + PaddedDecimal(column, 1) + ", row " + PaddedDecimal(row, 1) +
          " from the bottom";
-}
-
-std::string Band(const LadderKey& key) {
-  return PaddedDecimal(key.low, 1) + " to " + PaddedDecimal(key.high, 1);
 }
 
 // Why the chosen types cannot carry the readings or the limits, or nothing.
@@ -479,18 +475,7 @@ std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
   if (Trimmed(options.dataTypeFromAD).empty()) {
     return "The data type from A/D is empty. Choose a type in File > Preferences...";
   }
-  for (size_t k = 0; k < keys.size(); ++k) {
-    if (keys[k].low > keys[k].high) {
-      return "The A/D range of key " + keys[k].name + " is empty (" + Band(keys[k]) +
-             "). Check the resistor values, then generate again.";
-    }
-    if (k + 1 < keys.size() && keys[k].high >= keys[k + 1].low) {
-      return "The A/D ranges of keys " + keys[k].name + " (" + Band(keys[k]) + ") and " +
-             keys[k + 1].name + " (" + Band(keys[k + 1]) +
-             ") overlap or are out of order, so the decoder could not tell them apart. Find "
-             "resistor values or run Check, then generate again.";
-    }
-  }
+  if (auto problem = CheckKeyBands(keys)) return problem;
   return TypeProblem(keys, options, adBits);
 }
 

@@ -11,12 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "solver/key_grid.h"
 #include "solver/ladder_model.h"
 
 namespace tanzo {
-
-// Positions of the key grid: index = display row from the top * 8 + column.
-inline constexpr int kGridKeys = 64;
 
 // A key of the generated decoder, at its place in ladder order (its key code).
 struct LadderKey {
@@ -33,8 +31,8 @@ struct LadderKey {
 struct KeyLimitInputs {
   LadderValues ladder;
   DesignParameters design;
-  std::array<bool, kGridKeys> isKey{};
-  std::array<std::string, kGridKeys> names{};
+  std::array<bool, kKeyPositions> isKey{};
+  std::array<std::string, kKeyPositions> names{};
 };
 
 struct KeyLimitsResult {
@@ -68,10 +66,10 @@ struct CFileInputs {
   // Field texts, quoted verbatim in the header comment.
   std::string contactText, bitsText, accuracyText, percentText, tempcoText;
   std::string tempMinText, tempMaxText, vrefText;
-  std::array<std::string, 8> columnTexts{};  // HiSideREF(0..7)
-  std::array<std::string, 7> rowTexts{};     // LoSideREF(0..6)
-  bool minimumNumberOfValues = true;         // MinNumValRB is on
-  std::array<bool, kGridKeys> isKey{};       // the plain key picture, for the drawing
+  std::array<std::string, kGridSide> columnTexts{};   // HiSideREF(0..7)
+  std::array<std::string, kGridSide - 1> rowTexts{};  // LoSideREF(0..6)
+  bool minimumNumberOfValues = true;                  // MinNumValRB is on
+  std::array<bool, kKeyPositions> isKey{};            // the plain key picture, for the drawing
   int64_t maxRow = 0;
   int64_t maxColumn = 0;
   CodeOptions options;
@@ -91,6 +89,15 @@ struct CFileInputs {
 // of the reading.
 std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
                                             const CodeOptions& options, int64_t adBits);
+
+// Why the keys' A/D bands cannot make a working decoder, or nothing when they
+// can: a band that is empty, two bands that overlap (the first pair in ladder
+// order; the design check marks both keys of every such pair), or two keys
+// whose bands lie out of ladder order without overlapping (which the check
+// does not mark). Each message says what helps: other resistor values for
+// bands that overlap or lie out of order, a correct tolerance, temperature
+// coefficient or contact resistance for an empty band.
+std::optional<std::string> CheckKeyBands(const std::vector<LadderKey>& keys);
 
 // Raised by GenCCodeText for inputs that CheckKeysForCode refuses.
 class CodeGenerationError : public std::runtime_error {

@@ -1,41 +1,85 @@
-// The keys of the decoder and the A/D band each one accepts.
+// The keys of the decoder, the A/D band each one accepts, and whether those
+// bands make a working decoder.
+#include <string>
+
 #include "codegen/c_text.h"
+#include "solver/key_band.h"
 
 namespace tanzo {
 
+namespace {
+
+std::string BandText(const LadderKey& key) {
+  return std::to_string(key.low) + " to " + std::to_string(key.high);
+}
+
+std::string Named(const LadderKey& key) { return key.name + " (" + BandText(key) + ")"; }
+
+CountBand BandOf(const LadderKey& key) { return {key.low, key.high}; }
+
+}  // namespace
+
 KeyLimitsResult ComputeKeyLimits(const KeyLimitInputs& in) {
   const DesignParameters& p = in.design;
-  const Corners pullUp = CornersOf(in.ladder.hiSide[0], p);
-  std::array<LadderKey, kGridKeys> limits{};
+  std::array<LadderKey, kKeyPositions> limits{};
   KeyLimitsResult result;
-  for (int64_t i = 0; i < kGridKeys; ++i) {
+  for (int64_t i = 0; i < kKeyPositions; ++i) {
     if (!in.isKey[static_cast<size_t>(i)]) continue;
-    const int64_t column = i % 8;
-    const int64_t row = 7 - i / 8;
-    const double sum = PullDownSum(in.ladder, column, row);
-    result.pullDownSum = sum;
-    result.nominalVoltage = p.vref / (in.ladder.hiSide[0] + sum) * sum;
-    const Corners key = CornersOf(sum, p);
-    // Highest voltage: the highest pull-down with the contact resistance on
-    // the ground side against the lowest pull-up, as the design check takes
-    // it; lowest voltage: the lowest pull-down against the highest pull-up.
-    const double vMax = (key.hi + p.contact) / (key.hi + p.contact + pullUp.lo) * p.vref;
-    const double vMin = key.lo / (key.lo + pullUp.hi) * p.vref;
+    // The band as the design check compares every pair: the high limit
+    // includes the contact resistance, so a reading of a worn key is still
+    // taken.
+    const PositionBand key = BandAtPosition(in.ladder, p, i, kLimitVoltages);
+    result.pullDownSum = key.pullDownSum;
+    result.nominalVoltage =
+        NominalKeyVoltage(p.vref, in.ladder.hiSide[0], key.pullDownSum, kLimitVoltages.undefined);
     LadderKey& entry = limits[static_cast<size_t>(i)];
-    entry.high = ADof(vMax, p.bits, p.accuracy, p.vref).upper;
-    entry.low = ADof(vMin, p.bits, p.accuracy, p.vref).lower;
+    entry.high = key.band.band.high;
+    entry.low = key.band.band.low;
     entry.index = i;
     entry.name = in.names[static_cast<size_t>(i)];
   }
-  // Ladder order: column by column, each from the bottom row up; the decoder
-  // takes this as the order of rising counts.
-  for (int64_t column = 0; column < 8; ++column) {
-    for (int64_t row = 0; row < 8; ++row) {
-      const int64_t i = KeyIndex(row, column);
-      if (in.isKey[static_cast<size_t>(i)]) result.keys.push_back(limits[static_cast<size_t>(i)]);
-    }
+  // The decoder takes ladder order as the order of rising counts.
+  for (int64_t i : LadderOrder()) {
+    if (in.isKey[static_cast<size_t>(i)]) result.keys.push_back(limits[static_cast<size_t>(i)]);
   }
   return result;
+}
+
+std::optional<std::string> CheckKeyBands(const std::vector<LadderKey>& keys) {
+  for (const LadderKey& key : keys) {
+    if (key.low > key.high) {
+      return "The A/D range of key " + key.name + " is empty (" + BandText(key) +
+             "): its lowest reading lies above its highest. A negative tolerance, temperature "
+             "coefficient or contact resistance does this; correct it, then generate again.";
+    }
+  }
+  // Any two keys, as the design check compares them: after a check no two
+  // plain keys overlap, so this names a pair the check would mark.
+  for (size_t a = 0; a < keys.size(); ++a) {
+    for (size_t b = a + 1; b < keys.size(); ++b) {
+      if (BandsMeet(BandOf(keys[a]), BandOf(keys[b]))) {
+        return "The A/D ranges of keys " + Named(keys[a]) + " and " + Named(keys[b]) +
+               " overlap, so the decoder could not tell them apart; Check marks both keys. "
+               "Other resistor values are needed: use Find Resistor Values, or change the "
+               "values and run Check (keys it marks are left out of the code), then generate "
+               "again.";
+      }
+    }
+  }
+  // The decoder's key codes follow ladder order and its tree takes that as
+  // the order of rising counts.
+  for (size_t k = 0; k + 1 < keys.size(); ++k) {
+    if (keys[k].high >= keys[k + 1].low) {
+      return "The A/D ranges of keys " + Named(keys[k]) + " and " + Named(keys[k + 1]) +
+             " are out of order: " + keys[k + 1].name + " comes after " + keys[k].name +
+             " in ladder order (column by column, each from the bottom row up) but reads "
+             "lower, and the decoder relies on that order. The ranges do not overlap, so Check "
+             "does not mark these keys. Other resistor values are needed, each column resistor "
+             "larger than the row resistors in use added together: use Find Resistor Values, "
+             "then generate again.";
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace tanzo

@@ -69,9 +69,7 @@ void Check(FuzzedDataProvider& in) {
   int64_t present = 0;
   int64_t others = 0;
   for (size_t i = 0; i < keys.size(); ++i) {
-    const int64_t column = static_cast<int64_t>(i) % 8;
-    const int64_t row = 7 - static_cast<int64_t>(i) / 8;
-    const bool inBlock = column < cols && row < rws;
+    const bool inBlock = tanzo::InKeyBlock(static_cast<int64_t>(i), rws, cols);
     if (tanzo::IsPresent(keys[i]) != tanzo::IsPresent(r.keys[i])) Fail("a key came or went");
     if (!inBlock && keys[i] != r.keys[i]) Fail("a mark changed outside the block");
     if (inBlock && keys[i] == tanzo::KeyState::Other && r.keys[i] != tanzo::KeyState::Other &&
@@ -90,6 +88,25 @@ void Check(FuzzedDataProvider& in) {
     }
   }
   if ((r.score == 0) != r.overlaps.empty()) Fail("a score without an overlap, or the reverse");
+  // After a check no two plain keys of the block overlap, whatever their
+  // places in the ladder.
+  for (const tanzo::MeetingBands& m : r.meetingBands) {
+    if (r.keys[static_cast<size_t>(m.first)] != tanzo::KeyState::Marked ||
+        r.keys[static_cast<size_t>(m.second)] != tanzo::KeyState::Marked) {
+      Fail("an overlapping pair left unmarked");
+    }
+  }
+  for (size_t a = 0; a < r.bands.size(); ++a) {
+    for (size_t b = a + 1; b < r.bands.size(); ++b) {
+      const tanzo::KeyBand& x = r.bands[a];
+      const tanzo::KeyBand& y = r.bands[b];
+      const bool plain = r.keys[static_cast<size_t>(x.index)] == tanzo::KeyState::Key &&
+                         r.keys[static_cast<size_t>(y.index)] == tanzo::KeyState::Key;
+      if (plain && (!x.known || !y.known || (x.low <= y.high && y.low <= x.high))) {
+        Fail("two plain keys whose bands meet");
+      }
+    }
+  }
   if (tanzo::OverlapScore(keys, ladder, p, columns, rows) != r.score) Fail("the score varies");
 }
 

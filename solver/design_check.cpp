@@ -12,157 +12,198 @@ namespace {
 // The score a key earns for each overlapping comparison it takes part in.
 constexpr int64_t kOverlapCost = 10000;
 
-}  // namespace
+// The working data of one check: the block, its present keys in ladder order
+// and each one's pull-down resistance and corners (each sum cornered as one
+// resistance), indexed by grid position.
+struct Block {
+  int64_t columns = 0;
+  int64_t rows = 0;
+  LadderPositions positions;  // every position of the block, in ladder order
+  LadderPositions keys;       // the present keys among them
+  Corners pullUp;
+  std::array<double, kKeyPositions> pullDown{};
+  std::array<Corners, kKeyPositions> corners{};
+};
 
-KeyGrid DefaultKeyGrid() {
-  KeyGrid keys{};
-  keys.fill(KeyState::Empty);
-  for (int64_t index : kDefaultKeys) {
-    keys[static_cast<size_t>(index)] = KeyState::Key;
+Block ReadBlock(const KeyGrid& keys, const LadderValues& ladder, const DesignParameters& p,
+                int64_t columns, int64_t rows) {
+  Block block;
+  block.columns = std::clamp<int64_t>(columns, 0, kGridSide);
+  block.rows = std::clamp<int64_t>(rows, 0, kGridSide);
+  block.positions = LadderOrderOfBlock(block.columns, block.rows);
+  block.pullUp = CornersOf(ladder.hiSide[0], p);
+  for (int64_t k : block.positions) {
+    const size_t ks = static_cast<size_t>(k);
+    if (!IsPresent(keys[ks])) {
+      continue;
+    }
+    block.keys.push_back(k);
+    block.pullDown[ks] = PullDownSum(ladder, ColumnOf(k), RowFromBottomOf(k));
+    block.corners[ks] = CornersOf(block.pullDown[ks], p);
   }
-  return keys;
+  return block;
 }
+
+// Old marks of the block are cleared; the comparisons set them anew.
+void ClearMarks(const Block& block, KeyGrid& keys) {
+  for (int64_t k : block.positions) {
+    KeyState& state = keys[static_cast<size_t>(k)];
+    if (state == KeyState::Marked) {
+      state = KeyState::Key;
+    }
+  }
+}
+
+// What the neighbour comparisons find: each key's score, and the comparisons
+// that overlapped, in the order made.
+struct NeighbourFindings {
+  std::array<int64_t, kKeyPositions> scores{};
+  std::vector<OverlapPair> overlaps;
+};
+
+// Compares the current key k with its partner n. `previousKey` marks the
+// comparison with the previous key, whose voltages divide before they
+// multiply when the current key is the higher one (the last bit of a voltage
+// can decide a touching pair).
+void CompareKeys(const Block& block, const DesignParameters& p, int64_t k, int64_t n,
+                 bool previousKey, NeighbourFindings& found) {
+  const size_t ks = static_cast<size_t>(k);
+  const size_t ns = static_cast<size_t>(n);
+  const bool currentHigher = block.pullDown[ks] > block.pullDown[ns];
+  const Corners& lowerKey = currentHigher ? block.corners[ns] : block.corners[ks];
+  const Corners& higherKey = currentHigher ? block.corners[ks] : block.corners[ns];
+  const VoltageRule rule = previousKey && currentHigher ? kLimitVoltages : kCheckVoltages;
+  const double vHigh = HighestKeyVoltage(lowerKey, block.pullUp, p.contact, p.vref, rule);
+  const double vLow = LowestKeyVoltage(higherKey, block.pullUp, p.vref, rule);
+  const int64_t upper = ADof(vHigh, p.bits, p.accuracy, p.vref).upper;
+  const int64_t lower = ADof(vLow, p.bits, p.accuracy, p.vref).lower;
+  // A voltage that is not a number (a zero divisor) cannot be told from
+  // its neighbour's.
+  const bool unknown = std::isnan(vHigh) || std::isnan(vLow);
+  if (!unknown && lower > upper) {
+    return;
+  }
+  const int64_t depth = unknown ? 0 : upper - lower;
+  const int64_t cost = SaturatingAdd(kOverlapCost, depth);
+  found.scores[ns] = SaturatingAdd(found.scores[ns], cost);
+  found.scores[ks] = SaturatingAdd(found.scores[ks], cost);
+  found.overlaps.push_back(OverlapPair{k, n, upper, lower});
+}
+
+// The comparisons of each present key, scanned in ladder order, with the key
+// two rows up, the previous present key (across columns), the right neighbour
+// and, from the three lowest rows, the top of the block in the previous
+// column. Comparisons are not de-duplicated: each one that overlaps scores.
+NeighbourFindings CompareNeighbours(const KeyGrid& keys, const Block& block,
+                                    const DesignParameters& p) {
+  NeighbourFindings found;
+  auto present = [&](int64_t index) { return IsPresent(keys[static_cast<size_t>(index)]); };
+  bool havePrevious = false;
+  int64_t previous = 0;
+  for (int64_t k : block.keys) {
+    const int64_t c = ColumnOf(k);
+    const int64_t r = RowFromBottomOf(k);
+    // Two rows up in the same column.
+    if (r <= block.rows - 3 && present(KeyIndex(r + 2, c))) {
+      CompareKeys(block, p, k, KeyIndex(r + 2, c), false, found);
+    }
+    // The previous present key in ladder order, across columns.
+    if (havePrevious) {
+      CompareKeys(block, p, k, previous, true, found);
+    }
+    havePrevious = true;
+    previous = k;
+    // The right neighbour.
+    if (c <= block.columns - 2 && present(KeyIndex(r, c + 1))) {
+      CompareKeys(block, p, k, KeyIndex(r, c + 1), false, found);
+    }
+    // The top of the block in the previous column, from the three lowest rows.
+    if (c >= 1 && r < 3) {
+      const int64_t top = KeyIndex(block.rows - 1, c - 1);
+      if (present(top)) {
+        CompareKeys(block, p, k, top, false, found);
+      }
+    }
+  }
+  return found;
+}
+
+// Each present key's band, in ladder order, and every pair of them that
+// meets. O(n^2) over at most 64 keys: 2016 comparisons of two integers.
+void CompareEveryPair(const Block& block, const DesignParameters& p, CheckResult& result) {
+  for (int64_t k : block.keys) {
+    const size_t ks = static_cast<size_t>(k);
+    const KeyCountBand b = KeyBandOf(block.corners[ks], block.pullUp, p, kLimitVoltages);
+    result.bands.push_back(KeyBand{k, block.pullDown[ks], b.band.low, b.band.high, b.known});
+  }
+  const std::vector<KeyBand>& bands = result.bands;
+  for (size_t a = 0; a < bands.size(); ++a) {
+    for (size_t b = a + 1; b < bands.size(); ++b) {
+      const bool meet = !bands[a].known || !bands[b].known ||
+                        BandsMeet({bands[a].low, bands[a].high}, {bands[b].low, bands[b].high});
+      if (meet) {
+        result.meetingBands.push_back(MeetingBands{bands[a].index, bands[b].index});
+      }
+    }
+  }
+}
+
+int64_t TotalScore(const std::array<int64_t, kKeyPositions>& scores) {
+  int64_t total = 0;
+  for (int64_t s : scores) {
+    total = SaturatingAdd(total, s);
+  }
+  return total;
+}
+
+// The key with the highest score, the first in grid order among equals; none
+// when every score is 0.
+std::optional<int64_t> WorstKey(const std::array<int64_t, kKeyPositions>& scores) {
+  std::optional<int64_t> worst;
+  int64_t worstScore = 0;
+  for (size_t i = 0; i < scores.size(); ++i) {
+    if (scores[i] > worstScore) {
+      worstScore = scores[i];
+      worst = static_cast<int64_t>(i);
+    }
+  }
+  return worst;
+}
+
+void MarkPair(KeyGrid& keys, int64_t a, int64_t b) {
+  keys[static_cast<size_t>(a)] = KeyState::Marked;
+  keys[static_cast<size_t>(b)] = KeyState::Marked;
+}
+
+}  // namespace
 
 CheckResult CheckDiff(const KeyGrid& keys, const LadderValues& ladder, const DesignParameters& p,
                       int64_t columns, int64_t rows) {
-  const int64_t cols = std::clamp<int64_t>(columns, 0, 8);
-  rows = std::clamp<int64_t>(rows, 0, 8);
+  const Block block = ReadBlock(keys, ladder, p, columns, rows);
   CheckResult result;
   result.keys = keys;
-
-  const Corners pullUp = CornersOf(ladder.hiSide[0], p);
-
-  // Old marks of the block are cleared; the comparisons set them anew.
-  for (int64_t r = 0; r < rows; ++r) {
-    for (int64_t c = 0; c < cols; ++c) {
-      KeyState& state = result.keys[static_cast<size_t>(KeyIndex(r, c))];
-      if (state == KeyState::Marked) {
-        state = KeyState::Key;
-      }
-    }
+  ClearMarks(block, result.keys);
+  if (block.keys.size() > 0) {
+    result.pullDownSum = block.pullDown[static_cast<size_t>(block.keys.back())];
   }
 
-  // Pull-down resistances and their corners, each sum cornered as one
-  // resistance.
-  std::array<double, 64> pullDown{};
-  std::array<Corners, 64> corners{};
-  auto present = [&](int64_t index) { return IsPresent(keys[static_cast<size_t>(index)]); };
-  for (int64_t c = 0; c < cols; ++c) {
-    for (int64_t r = 0; r < rows; ++r) {
-      const int64_t k = KeyIndex(r, c);
-      if (!present(k)) {
-        continue;
-      }
-      pullDown[static_cast<size_t>(k)] = PullDownSum(ladder, c, r);
-      corners[static_cast<size_t>(k)] = CornersOf(pullDown[static_cast<size_t>(k)], p);
-      result.pullDownSum = pullDown[static_cast<size_t>(k)];
-    }
-  }
+  NeighbourFindings found = CompareNeighbours(keys, block, p);
+  result.score = TotalScore(found.scores);
+  result.worstKeyIndex = WorstKey(found.scores);
+  result.overlaps = std::move(found.overlaps);
 
-  std::array<int64_t, 64> scores{};
-  // Compares the current key with a partner. `previousKey` marks the
-  // comparison with the previous key, whose voltages divide before they
-  // multiply when the current key is the higher one (the last bit of a
-  // voltage can decide a touching pair).
-  auto compare = [&](int64_t k, int64_t n, bool previousKey) {
-    const size_t ks = static_cast<size_t>(k);
-    const size_t ns = static_cast<size_t>(n);
-    const bool currentHigher = pullDown[ks] > pullDown[ns];
-    const Corners& lowerKey = currentHigher ? corners[ns] : corners[ks];
-    const Corners& higherKey = currentHigher ? corners[ks] : corners[ns];
-    const double highTop = lowerKey.hi + p.contact;
-    const double highSum = highTop + pullUp.lo;
-    const double lowSum = higherKey.lo + pullUp.hi;
-    double vHigh = 0;
-    double vLow = 0;
-    if (previousKey && currentHigher) {
-      vHigh = p.vref * IeeeDivide(highTop, highSum);
-      vLow = p.vref * IeeeDivide(higherKey.lo, lowSum);
-    } else {
-      vHigh = IeeeDivide(p.vref * highTop, highSum);
-      vLow = IeeeDivide(p.vref * higherKey.lo, lowSum);
-    }
-    const int64_t upper = ADof(vHigh, p.bits, p.accuracy, p.vref).upper;
-    const int64_t lower = ADof(vLow, p.bits, p.accuracy, p.vref).lower;
-    // A voltage that is not a number (a zero divisor) cannot be told from
-    // its neighbour's.
-    const bool unknown = std::isnan(vHigh) || std::isnan(vLow);
-    if (!unknown && lower > upper) {
-      return;
-    }
-    result.keys[ks] = KeyState::Marked;
-    result.keys[ns] = KeyState::Marked;
-    const int64_t depth = unknown ? 0 : upper - lower;
-    const int64_t cost = SaturatingAdd(kOverlapCost, depth);
-    scores[ns] = SaturatingAdd(scores[ns], cost);
-    scores[ks] = SaturatingAdd(scores[ks], cost);
-    result.overlaps.push_back(OverlapPair{k, n, upper, lower});
-  };
+  CompareEveryPair(block, p, result);
 
-  bool havePrevious = false;
-  int64_t previous = 0;
-  for (int64_t c = 0; c < cols; ++c) {
-    for (int64_t r = 0; r < rows; ++r) {
-      const int64_t k = KeyIndex(r, c);
-      if (!present(k)) {
-        continue;
-      }
-      // Two rows up in the same column.
-      if (r <= rows - 3 && present(k - 16)) {
-        compare(k, k - 16, false);
-      }
-      // The previous present key in ladder order, across columns.
-      if (havePrevious) {
-        compare(k, previous, true);
-      }
-      havePrevious = true;
-      previous = k;
-      // The right neighbour.
-      if (c <= cols - 2 && present(k + 1)) {
-        compare(k, k + 1, false);
-      }
-      // The top of the block in the previous column, from the three lowest
-      // rows.
-      if (c >= 1 && r < 3) {
-        const int64_t top = KeyIndex(rows - 1, c - 1);
-        if (present(top)) {
-          compare(k, top, false);
-        }
-      }
-    }
-  }
-
-  int64_t worstScore = 0;
-  for (size_t i = 0; i < scores.size(); ++i) {
-    result.score = SaturatingAdd(result.score, scores[i]);
-    if (scores[i] > worstScore) {
-      worstScore = scores[i];
-      result.worstKeyIndex = static_cast<int64_t>(i);
-    }
-  }
-
-  for (int64_t c = 0; c < cols; ++c) {
-    for (int64_t r = 0; r < rows; ++r) {
-      const int64_t k = KeyIndex(r, c);
-      if (!present(k)) {
-        continue;
-      }
-      const size_t ks = static_cast<size_t>(k);
-      const Corners& kc = corners[ks];
-      const double vMax = IeeeDivide(p.vref * (kc.hi + p.contact), kc.hi + p.contact + pullUp.lo);
-      const double vMin = IeeeDivide(p.vref * kc.lo, kc.lo + pullUp.hi);
-      result.bands.push_back(KeyBand{k, pullDown[ks], ADof(vMin, p.bits, p.accuracy, p.vref).lower,
-                                     ADof(vMax, p.bits, p.accuracy, p.vref).upper});
-    }
-  }
-
+  for (const OverlapPair& o : result.overlaps) MarkPair(result.keys, o.current, o.partner);
+  for (const MeetingBands& m : result.meetingBands) MarkPair(result.keys, m.first, m.second);
   KeyCount(result.keys, result.good, result.overlapping);
   return result;
 }
 
 int64_t OverlapScore(const KeyGrid& keys, const LadderValues& ladder, const DesignParameters& p,
                      int64_t columns, int64_t rows) {
-  return CheckDiff(keys, ladder, p, columns, rows).score;
+  const Block block = ReadBlock(keys, ladder, p, columns, rows);
+  return TotalScore(CompareNeighbours(keys, block, p).scores);
 }
 
 void KeyCount(const KeyGrid& keys, int64_t& good, int64_t& overlapping) {

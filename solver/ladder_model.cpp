@@ -58,18 +58,19 @@ ADBand ADof(double voltage, int64_t bits, double accuracy, double reference) {
   const double lower = std::floor(nominal - spread);
   band.upper =
       std::isnan(upper) ? largest : std::clamp<int64_t>(tk::ToInt64Saturating(upper), 0, largest);
-  band.lower = std::isnan(lower) ? 0 : std::clamp<int64_t>(tk::ToInt64Saturating(lower), 0, largest);
+  band.lower =
+      std::isnan(lower) ? 0 : std::clamp<int64_t>(tk::ToInt64Saturating(lower), 0, largest);
   return band;
 }
 
 double PullDownSum(const LadderValues& ladder, int64_t column, int64_t rowFromBottom) {
   double sum = 0;
   // Positions beyond the grid take the resistors of its edge.
-  for (int64_t n = std::clamp<int64_t>(column, 0, 7); n >= 1; --n) {
+  for (int64_t n = std::clamp<int64_t>(column, 0, kGridSide - 1); n >= 1; --n) {
     const double v = ladder.hiSide[static_cast<size_t>(n)];
     sum += v == 0 ? kOpenCircuit : v;
   }
-  for (int64_t n = std::clamp<int64_t>(rowFromBottom, 0, 7) - 1; n >= 0; --n) {
+  for (int64_t n = std::clamp<int64_t>(rowFromBottom, 0, kGridSide - 1) - 1; n >= 0; --n) {
     const double v = ladder.loSide[static_cast<size_t>(n)];
     sum += v == 0 ? kOpenCircuit : v;
   }

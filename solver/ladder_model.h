@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 
+#include "solver/key_grid.h"
+
 namespace tanzo {
 
 // A missing (empty, blank, unreadable or zero) column or row resistor is an
@@ -20,17 +22,12 @@ inline constexpr double kOpenCircuit = 9e33;
 // Every caller corners resistors around 25 °C.
 inline constexpr float kReferenceTemperature = 25.0f;
 
-// Grid positions: index = (7 - row from the bottom) * 8 + column.
-inline constexpr int64_t KeyIndex(int64_t rowFromBottom, int64_t column) {
-  return (7 - rowFromBottom) * 8 + column;
-}
-
 // The resistor values of a ladder, as read from the fields: hiSide[0] is the
 // pull-up, hiSide[1 .. 7] the column resistors, loSide[0 .. 6] the row
 // resistors from the bottom up.
 struct LadderValues {
-  std::array<double, 8> hiSide{};
-  std::array<double, 7> loSide{};
+  std::array<double, kGridSide> hiSide{};
+  std::array<double, kGridSide - 1> loSide{};
 };
 
 // Highest and lowest value of a resistor.

@@ -1,7 +1,7 @@
 #include "solver/resistor_search.h"
 
-#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "solver/e_series.h"
 #include "solver/value_text.h"
@@ -44,8 +44,8 @@ class LadderTexts {
 
   bool spoiled() const { return spoiled_; }
   const LadderValues& values() const { return ladder_; }
-  const std::array<std::string, 8>& hiTexts() const { return hiText_; }
-  const std::array<std::string, 7>& loTexts() const { return loText_; }
+  const std::array<std::string, kGridSide>& hiTexts() const { return hiText_; }
+  const std::array<std::string, kGridSide - 1>& loTexts() const { return loText_; }
 
  private:
   template <size_t N>
@@ -61,8 +61,8 @@ class LadderTexts {
   }
 
   const ValueTextTables& tables_;
-  std::array<std::string, 8> hiText_;
-  std::array<std::string, 7> loText_;
+  std::array<std::string, kGridSide> hiText_;
+  std::array<std::string, kGridSide - 1> loText_;
   LadderValues ladder_;
   bool spoiled_ = false;
 };
@@ -74,15 +74,156 @@ FindResult Failure(std::string_view message) {
   return result;
 }
 
+// What the find works on: the series and the extent of the keys present.
+struct FindShape {
+  int64_t series = 0;
+  int64_t rows = 0;
+  int64_t cols = 0;
+  bool singleKey = false;
+};
+
+// Why these inputs allow no find at all, or nothing.
+std::optional<std::string_view> InputRefusal(const FindInputs& in) {
+  if (SeriesDecade(in.series).empty()) {
+    return kFindNoSeriesMessage;
+  }
+  // Without a usable resolution every band is the whole range or beyond it:
+  // any ladder would score alike, and the values found would mean nothing.
+  if (in.parameters.bits < 1 || in.parameters.bits > 32) {
+    return kFindBadResolutionMessage;
+  }
+  return std::nullopt;
+}
+
+// The uniform ladder: the pull-up, the largest series value not above the A/D
+// maximum input impedance, worth (keys - A) row steps; every key one row step
+// above the previous one in ladder order. Writes its texts and gives the row
+// value (0 for a single key, which has only the pull-up), or why there is no
+// such ladder.
+std::optional<std::string_view> WriteUniformLadder(const FindInputs& in, const FindShape& shape,
+                                                   double allowance, LadderTexts& ladder,
+                                                   double& rlo) {
+  const int64_t n = shape.series;
+  const double r0 = Evalue(in.maxImpedance, n, kNextDown);
+  if (!Usable(r0)) {
+    return kFindBadImpedanceMessage;
+  }
+  rlo = 0;
+  if (shape.singleKey) {
+    ladder.SetHi(0, r0, in.digits);
+    return ladder.spoiled() ? std::optional(kFindBadImpedanceMessage) : std::nullopt;
+  }
+  // The divisor is negative for a single key in the first column above the
+  // bottom row.
+  const double divisor = static_cast<double>(shape.rows * shape.cols) - allowance;
+  if (divisor <= 0) {
+    return kFindSingleKeyAboveBottomMessage;
+  }
+  const double step = r0 / divisor;
+  rlo = Evalue(step - in.parameters.contact / 2, n, kNextDown);
+  if (!Usable(rlo)) {
+    return kFindImpedanceTooSmallMessage;
+  }
+  ladder.SetHi(0, r0, in.digits);
+  const double rhi = Evalue(static_cast<double>(shape.rows) * rlo, n, kNearestBySquareRoot);
+  if (shape.cols >= 2) {
+    ladder.SetHi(shape.cols - 1, rhi, in.digits);
+    for (int64_t i = shape.cols - 2; i >= 1; --i) {
+      ladder.CopyHi(i, shape.cols - 1);
+    }
+  }
+  if (shape.rows >= 2) {
+    ladder.SetLo(shape.rows - 2, rlo, in.digits);
+    for (int64_t j = shape.rows - 3; j >= 0; --j) {
+      ladder.CopyLo(j, shape.rows - 2);
+    }
+  }
+  if (!Usable(rhi) || ladder.spoiled()) {
+    return kFindBadImpedanceMessage;
+  }
+  return std::nullopt;
+}
+
+// The tapered search: column values growing linearly along the ladder around
+// rhi2, row values growing upwards around the first column value divided by
+// the rows. Every candidate is written as value text and scored from the texts
+// read back.
+class TaperedSearch {
+ public:
+  TaperedSearch(const FindInputs& in, const FindShape& shape, double rlo, double rhi2,
+                LadderTexts& ladder)
+      : in_(in), shape_(shape), rlo_(rlo), rhi2_(rhi2), ladder_(ladder) {}
+
+  // Scores every candidate, strongest taper first, and writes the best back
+  // (the first of equal scores).
+  void Run(FindResult& result) {
+    int64_t best = kNoScore;
+    for (int64_t kHi = kColumnTapers; kHi >= 0; --kHi) {
+      const double first = WriteColumns(kHi);
+      for (int64_t kLo = kRowTapers; kLo >= 0; --kLo) {
+        WriteRows(kLo, first);
+        const int64_t score =
+            OverlapScore(in_.keys, ladder_.values(), in_.parameters, shape_.cols, shape_.rows);
+        ++result.candidatesScored;
+        if (score < best) {
+          best = score;
+          result.bestHi = kHi;
+          result.bestLo = kLo;
+        }
+      }
+    }
+    WriteRows(result.bestLo, WriteColumns(result.bestHi));
+  }
+
+ private:
+  // Writes the column candidates of taper kHi and gives the first of them,
+  // which scales the row candidates. With a single column there is no column
+  // resistor: the row candidates are then centred on the uniform row value.
+  double WriteColumns(int64_t kHi) {
+    const int64_t cols = shape_.cols;
+    const double f = static_cast<double>(kHi) * kTaperStep;
+    const double d = cols > 2 ? 2 * f / static_cast<double>(cols - 2) : 0;
+    double g = f;
+    double first = static_cast<double>(shape_.rows) * 0.96 * rlo_;
+    for (int64_t i = 1; i <= cols - 1; ++i) {
+      const double v = Evalue(rhi2_ - rhi2_ * g, shape_.series, kNearestBySquareRoot);
+      if (i == 1) {
+        first = v;
+      }
+      ladder_.SetHi(i, v, kSearchDigits);
+      g -= d;
+    }
+    return first;
+  }
+
+  void WriteRows(int64_t kLo, double first) {
+    const int64_t rows = shape_.rows;
+    const double f2 = static_cast<double>(kLo) * kTaperStep;
+    const double d2 = rows > 2 ? 2 * f2 / static_cast<double>(rows - 2) : 0;
+    double g2 = f2;
+    const double base = first / (static_cast<double>(rows) * 0.96);
+    for (int64_t j = 0; j <= rows - 2; ++j) {
+      ladder_.SetLo(j, Evalue(0.96 * base - base * g2, shape_.series, kNearestBySquareRoot),
+                    kSearchDigits);
+      g2 -= d2;
+    }
+  }
+
+  const FindInputs& in_;
+  const FindShape& shape_;
+  const double rlo_;
+  const double rhi2_;
+  LadderTexts& ladder_;
+};
+
 }  // namespace
 
 double AbsentKeyAllowance(const KeyGrid& keys, int64_t maxRow, int64_t maxColumn) {
   double allowance = 1.5;
-  const int64_t corner =
-      KeyIndex(std::clamp<int64_t>(maxRow, 0, 7), std::clamp<int64_t>(maxColumn, 0, 7));
+  const int64_t row = ExtentOf(maxRow) - 1;
+  const int64_t column = ExtentOf(maxColumn) - 1;
   for (int64_t j = 1; j <= 5; ++j) {
-    const int64_t below = corner + 8 * j;
-    if (below > 63 || keys[static_cast<size_t>(below)] != KeyState::Empty) {
+    if (row - j < 0 || keys[static_cast<size_t>(KeyIndex(row - j, column))] != KeyState::Empty) {
       break;
     }
     allowance = 1.5 + static_cast<double>(j);
@@ -90,8 +231,8 @@ double AbsentKeyAllowance(const KeyGrid& keys, int64_t maxRow, int64_t maxColumn
   return allowance;
 }
 
-LadderValues LadderFromTexts(const std::array<std::string, 8>& hiSide,
-                             const std::array<std::string, 7>& loSide) {
+LadderValues LadderFromTexts(const std::array<std::string, kGridSide>& hiSide,
+                             const std::array<std::string, kGridSide - 1>& loSide) {
   LadderValues ladder;
   for (size_t i = 0; i < hiSide.size(); ++i) {
     ladder.hiSide[i] = Human2Double(hiSide[i]);
@@ -104,121 +245,31 @@ LadderValues LadderFromTexts(const std::array<std::string, 8>& hiSide,
 
 FindResult FindResistorValues(const FindInputs& in) {
   static const ValueTextTables tables = StandardValueTextTables();
-  const int64_t n = in.series;
-  if (SeriesDecade(n).empty()) {
-    return Failure(kFindNoSeriesMessage);
+  if (const auto refusal = InputRefusal(in)) {
+    return Failure(*refusal);
   }
-  // Without a usable resolution every band is the whole range or beyond it:
-  // any ladder would score alike, and the values found would mean nothing.
-  if (in.parameters.bits < 1 || in.parameters.bits > 32) {
-    return Failure(kFindBadResolutionMessage);
-  }
-  const int64_t rows = std::clamp<int64_t>(in.maxRow, 0, 7) + 1;
-  const int64_t cols = std::clamp<int64_t>(in.maxColumn, 0, 7) + 1;
-  const double contact = in.parameters.contact;
+  FindShape shape;
+  shape.series = in.series;
+  shape.rows = ExtentOf(in.maxRow);
+  shape.cols = ExtentOf(in.maxColumn);
+  shape.singleKey = shape.rows == 1 && shape.cols == 1;
 
   FindResult result;
   result.allowance = AbsentKeyAllowance(in.keys, in.maxRow, in.maxColumn);
   LadderTexts ladder(tables);
-
-  // The pull-up: the largest series value not above the A/D maximum input
-  // impedance.
-  const double r0 = Evalue(in.maxImpedance, n, kNextDown);
-  if (!Usable(r0)) {
-    return Failure(kFindBadImpedanceMessage);
-  }
-  const bool singleKey = rows == 1 && cols == 1;
   double rlo = 0;
-  if (singleKey) {
-    ladder.SetHi(0, r0, in.digits);
-  } else {
-    // The uniform ladder: every key one row step above the previous one in
-    // ladder order, the pull-up worth (keys - A) steps. The divisor is
-    // negative for a single key in the first column above the bottom row.
-    const double divisor = static_cast<double>(rows * cols) - result.allowance;
-    if (divisor <= 0) {
-      return Failure(kFindSingleKeyAboveBottomMessage);
-    }
-    const double step = r0 / divisor;
-    rlo = Evalue(step - contact / 2, n, kNextDown);
-    if (!Usable(rlo)) {
-      return Failure(kFindImpedanceTooSmallMessage);
-    }
-    ladder.SetHi(0, r0, in.digits);
-    const double rhi = Evalue(static_cast<double>(rows) * rlo, n, kNearestBySquareRoot);
-    if (cols >= 2) {
-      ladder.SetHi(cols - 1, rhi, in.digits);
-      for (int64_t i = cols - 2; i >= 1; --i) {
-        ladder.CopyHi(i, cols - 1);
-      }
-    }
-    if (rows >= 2) {
-      ladder.SetLo(rows - 2, rlo, in.digits);
-      for (int64_t j = rows - 3; j >= 0; --j) {
-        ladder.CopyLo(j, rows - 2);
-      }
-    }
-    if (!Usable(rhi)) {
-      return Failure(kFindBadImpedanceMessage);
-    }
-  }
-  if (ladder.spoiled()) {
-    return Failure(kFindBadImpedanceMessage);
+  if (const auto failure = WriteUniformLadder(in, shape, result.allowance, ladder, rlo)) {
+    return Failure(*failure);
   }
 
-  // The tapered search: column values growing linearly along the ladder
-  // around rhi2, row values growing upwards around the first column value
-  // divided by the rows. A single key has nothing to vary.
-  if (in.enhanced && !singleKey) {
-    const double rhi2 = Evalue(static_cast<double>(rows) * rlo * 1.1, n, kNearestBySquareRoot);
+  // A single key has nothing to vary.
+  if (in.enhanced && !shape.singleKey) {
+    const double rhi2 =
+        Evalue(static_cast<double>(shape.rows) * rlo * 1.1, shape.series, kNearestBySquareRoot);
     if (!Usable(rhi2)) {
       return Failure(kFindBadImpedanceMessage);
     }
-    // Writes the column candidates of taper kHi and gives the first of them,
-    // which scales the row candidates. With a single column there is no
-    // column resistor: the row candidates are then centred on the uniform
-    // row value.
-    auto writeColumns = [&](int64_t kHi) {
-      const double f = static_cast<double>(kHi) * kTaperStep;
-      const double d = cols > 2 ? 2 * f / static_cast<double>(cols - 2) : 0;
-      double g = f;
-      double first = static_cast<double>(rows) * 0.96 * rlo;
-      for (int64_t i = 1; i <= cols - 1; ++i) {
-        const double v = Evalue(rhi2 - rhi2 * g, n, kNearestBySquareRoot);
-        if (i == 1) {
-          first = v;
-        }
-        ladder.SetHi(i, v, kSearchDigits);
-        g -= d;
-      }
-      return first;
-    };
-    auto writeRows = [&](int64_t kLo, double first) {
-      const double f2 = static_cast<double>(kLo) * kTaperStep;
-      const double d2 = rows > 2 ? 2 * f2 / static_cast<double>(rows - 2) : 0;
-      double g2 = f2;
-      const double base = first / (static_cast<double>(rows) * 0.96);
-      for (int64_t j = 0; j <= rows - 2; ++j) {
-        ladder.SetLo(j, Evalue(0.96 * base - base * g2, n, kNearestBySquareRoot), kSearchDigits);
-        g2 -= d2;
-      }
-    };
-
-    int64_t best = kNoScore;
-    for (int64_t kHi = kColumnTapers; kHi >= 0; --kHi) {
-      const double first = writeColumns(kHi);
-      for (int64_t kLo = kRowTapers; kLo >= 0; --kLo) {
-        writeRows(kLo, first);
-        const int64_t score = OverlapScore(in.keys, ladder.values(), in.parameters, cols, rows);
-        ++result.candidatesScored;
-        if (score < best) {
-          best = score;
-          result.bestHi = kHi;
-          result.bestLo = kLo;
-        }
-      }
-    }
-    writeRows(result.bestLo, writeColumns(result.bestHi));
+    TaperedSearch(in, shape, rlo, rhi2, ladder).Run(result);
     if (ladder.spoiled()) {
       return Failure(kFindBadImpedanceMessage);
     }
@@ -227,8 +278,9 @@ FindResult FindResistorValues(const FindInputs& in) {
   result.ok = true;
   result.hiSide = ladder.hiTexts();
   result.loSide = ladder.loTexts();
-  result.check =
-      CheckDiff(in.keys, LadderFromTexts(result.hiSide, result.loSide), in.parameters, cols, rows);
+  // The check that ends a find, on the texts as written.
+  result.check = CheckDiff(in.keys, LadderFromTexts(result.hiSide, result.loSide), in.parameters,
+                           shape.cols, shape.rows);
   return result;
 }
 

@@ -34,8 +34,8 @@ struct FindResult {
   std::string message;
   // The texts of HiSideREF(0 .. 7) and LoSideREF(0 .. 6); empty where the
   // ladder has no resistor.
-  std::array<std::string, 8> hiSide;
-  std::array<std::string, 7> loSide;
+  std::array<std::string, kGridSide> hiSide;
+  std::array<std::string, kGridSide - 1> loSide;
   // The absent-key allowance A, 1.5 .. 6.5.
   double allowance = 0;
   // Candidates scored by the tapered search (0 without it) and the taper
@@ -70,7 +70,7 @@ double AbsentKeyAllowance(const KeyGrid& keys, int64_t maxRow, int64_t maxColumn
 FindResult FindResistorValues(const FindInputs& in);
 
 // The ladder a set of field texts stands for, read as every check reads it.
-LadderValues LadderFromTexts(const std::array<std::string, 8>& hiSide,
-                             const std::array<std::string, 7>& loSide);
+LadderValues LadderFromTexts(const std::array<std::string, kGridSide>& hiSide,
+                             const std::array<std::string, kGridSide - 1>& loSide);
 
 }  // namespace tanzo

@@ -203,11 +203,18 @@ TEST_F(GenerateCodeTest, RefusalsComeBeforeTheDialog) {
       {"a duplicate",
        [](TanzoWI& w) { w.KeyNameEF(49).SetText("KeyPad_0"); },
        {"\"KeyPad_0\"", "more than one key"}},
-      // A typed column resistor far too small: column 1 now reads below the
-      // top of column 0, and the stale value was never checked.
-      {"bands out of order",
+      // A typed column resistor far too small, never checked: column 1 now
+      // reads below the top of column 0, and its keys meet those of column 0.
+      {"bands that overlap",
        [](TanzoWI& w) { w.HiSideREF(1).SetText("100"); },
-       {"KeyPad_2", "KeyPad_3", "overlap or are out of order"}},
+       {"KeyPad_1 (180 to 191)", "KeyPad_4 (187 to 198)", "overlap", "Check marks both keys",
+        "Other resistor values are needed"}},
+      // Smaller, but not so small: column 1 lies between the keys of column 0
+      // without meeting them.
+      {"bands out of order",
+       [](TanzoWI& w) { w.HiSideREF(1).SetText("1k"); },
+       {"KeyPad_2 (307 to 321)", "KeyPad_3 (", "are out of order", "Check does not mark",
+        "Other resistor values are needed"}},
       {"an empty type", [](TanzoWI& w) { w.KeyCodeReturnType = ""; }, {"key code return type"}},
   };
   for (const Case& c : cases) {
@@ -227,6 +234,42 @@ TEST_F(GenerateCodeTest, RefusalsComeBeforeTheDialog) {
     }
     EXPECT_TRUE(FilesInDir().empty());
   }
+}
+
+// Values typed after a find put two keys that are no ladder neighbours into
+// overlapping bands. Generate Code names them and what helps; Check then marks
+// exactly those two, and the code is written for the four keys left.
+TEST_F(GenerateCodeTest, OverlapRefusalAgreesWithCheck) {
+  Type(w->ADResEF(), "12");
+  Type(w->ADAccEF(), "2");
+  Type(w->ADMaxImpEF(), "100k");
+  Click(w->PushButton1());
+  ASSERT_TRUE(w->GenCodePB().Enabled());
+  Type(w->HiSideREF(0), "100k");
+  Type(w->HiSideREF(1), "1064");
+  Type(w->LoSideREF(0), "989");
+  Type(w->LoSideREF(1), "507");
+  const fs::path file = dir / "keys.c";
+  Generate(file);
+  EXPECT_TRUE(prompts.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  for (const char* part : {"KeyPad_1 (37 to 43)", "KeyPad_3 (40 to 46)", "overlap",
+                           "Check marks both keys", "Other resistor values are needed"}) {
+    EXPECT_NE(messages[0].find(part), std::string::npos) << messages[0];
+  }
+  EXPECT_TRUE(FilesInDir().empty());
+
+  messages.clear();
+  Click(w->CheckPB());
+  EXPECT_EQ(w->KeyCA(48).Backdrop(), KeySwitchHiLite());
+  EXPECT_EQ(w->KeyCA(57).Backdrop(), KeySwitchHiLite());
+  EXPECT_EQ(w->WarningsST().Text(), "4 good keys and 2 keys with overlapping A/D ranges.");
+  Generate(file);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::string text = ReadFile(file);
+  EXPECT_NE(text.find("4 keys, 12 bit A/D converter"), std::string::npos);
+  EXPECT_EQ(text.find("KeyPad_1_"), std::string::npos);
+  EXPECT_EQ(text.find("KeyPad_3_"), std::string::npos);
 }
 
 TEST_F(GenerateCodeTest, MarkedKeysAreLeftOutAndTheNextKeyTakesTheirCode) {

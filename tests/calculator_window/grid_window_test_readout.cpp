@@ -1,8 +1,10 @@
-// The pure helpers behind the key grid and the readout: positions and ladder
-// order, key names, field counts, voltages and the readout's texts.
+// The pure helpers behind the key grid and the readout: key names, field
+// counts, the readout's voltage and its texts.
 #include "calculator_window/readout.h"
 
 #include <gtest/gtest.h>
+
+#include "solver/key_band.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,51 +16,6 @@ namespace tanzo {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-TEST(GridPositions, LadderOrderRunsUpEachColumnFromTheBottom) {
-  const auto order = LadderOrder();
-  EXPECT_EQ(order[0], 56);   // bottom-left
-  EXPECT_EQ(order[1], 48);
-  EXPECT_EQ(order[7], 0);    // top of column 0
-  EXPECT_EQ(order[8], 57);   // bottom of column 1
-  EXPECT_EQ(order[63], 7);   // top-right
-  EXPECT_EQ(std::set<int64_t>(order.begin(), order.end()).size(), 64u);
-  for (int64_t n = 0; n < 64; ++n) {
-    SCOPED_TRACE(n);
-    EXPECT_EQ(ColumnOf(order[n]), n / 8);
-    EXPECT_EQ(RowFromBottomOf(order[n]), n % 8);
-    EXPECT_EQ(IndexOf(RowFromBottomOf(order[n]), ColumnOf(order[n])), order[n]);
-  }
-}
-
-TEST(GridPositions, KeyBlockIsTheBottomRowsByTheLeftColumns) {
-  struct Case {
-    int64_t rows, columns;
-    std::set<int64_t> keys;
-  };
-  const Case cases[] = {
-      {3, 2, {40, 41, 48, 49, 56, 57}},
-      {2, 3, {48, 49, 50, 56, 57, 58}},
-      {1, 1, {56}},
-      {0, 8, {}},
-      {-3, 2, {}},
-      {8, 0, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.rows << " rows by " << c.columns << " columns");
-    std::set<int64_t> keys;
-    for (int64_t i = 0; i < 64; ++i) {
-      if (InKeyBlock(i, c.rows, c.columns)) keys.insert(i);
-    }
-    EXPECT_EQ(keys, c.keys);
-  }
-  int64_t all = 0;
-  for (int64_t i = 0; i < 64; ++i) all += InKeyBlock(i, 8, 8) ? 1 : 0;
-  EXPECT_EQ(all, 64);
-  // A saturated count (a field holding "1e30") covers the whole grid.
-  EXPECT_TRUE(InKeyBlock(7, INT64_MAX, INT64_MAX));
-  EXPECT_FALSE(InKeyBlock(56, INT64_MIN, INT64_MAX));
-}
 
 TEST(KeyNames, DefaultNamesAndWhichNamesCount) {
   EXPECT_EQ(DefaultKeyName(0), "KeyPad_0");
@@ -115,22 +72,9 @@ TEST(KeyVoltages, NominalVoltageOfAPosition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.vref << " V, " << c.pullUp << " / " << c.sum);
-    EXPECT_EQ(VoltageText(NominalKeyVoltage(c.vref, c.pullUp, c.sum)), c.text);
-  }
-}
-
-TEST(KeyVoltages, DividerTakesTheLimitWhereTheFormulaHasNoValue) {
-  // Ordinary values: ratio first, then times Vref.
-  EXPECT_DOUBLE_EQ(DividerVoltage(3.3, 5, 4950), 5.0 / 4955.0 * 3.3);
-  EXPECT_EQ(DividerVoltage(3.3, 0, 0), 0.0);
-  EXPECT_EQ(DividerVoltage(3.3, 0, 10000), 0.0);
-  EXPECT_EQ(DividerVoltage(3.3, 5, 0), 3.3);
-  EXPECT_EQ(DividerVoltage(3.3, kInf, 9900), 3.3);
-  EXPECT_EQ(DividerVoltage(3.3, kInf, -kInf), 0.0);
-  EXPECT_EQ(DividerVoltage(3.3, 9e33, 9900), 3.3);
-  for (double v : {DividerVoltage(kInf, 0, 0), DividerVoltage(3.3, -kInf, kInf),
-                   DividerVoltage(0, kInf, 1), NominalKeyVoltage(kInf, kInf, kInf)}) {
-    EXPECT_FALSE(std::isnan(v));
+    EXPECT_EQ(VoltageText(NominalKeyVoltage(c.vref, c.pullUp, c.sum,
+                                            kReadoutVoltages.undefined)),
+              c.text);
   }
 }
 

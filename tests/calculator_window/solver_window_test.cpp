@@ -302,6 +302,42 @@ TEST_F(SolverWindowTest, CheckOfTypedValues) {
   EXPECT_EQ(w->WarningsST().Text(), "2 good keys and 4 keys with overlapping A/D ranges.");
 }
 
+// Typed values that put the keys out of ladder order: the key at row 1 of
+// column 0 and the bottom key of column 1 are no neighbours in the ladder's
+// comparisons, yet the readout shows their bands overlapping, and Check marks
+// and counts them.
+TEST_F(SolverWindowTest, CheckMarksOverlappingKeysThatAreNoNeighbours) {
+  Type(w->ADResEF(), "12");
+  Type(w->ADAccEF(), "2");
+  Type(w->ADMaxImpEF(), "100k");
+  Type(w->HiSideREF(0), "100k");
+  Type(w->HiSideREF(1), "1064");
+  Type(w->LoSideREF(0), "989");
+  Type(w->LoSideREF(1), "507");
+  MouseClick(w->KeyCA(48), Qt::LeftButton);
+  EXPECT_EQ(w->ADCntMinEF().Text(), "37");
+  EXPECT_EQ(w->ADCntMaxEF().Text(), "43");
+  MouseClick(w->KeyCA(57), Qt::LeftButton);
+  EXPECT_EQ(w->ADCntMinEF().Text(), "40");
+  EXPECT_EQ(w->ADCntMaxEF().Text(), "46");
+  EXPECT_EQ(w->DeltaEF().Text(), "-3");
+
+  Check();
+  EXPECT_EQ(Showing(KeySwitchHiLite()), (std::set<int64_t>{48, 57}));
+  EXPECT_EQ(w->WarningsST().Text(), "4 good keys and 2 keys with overlapping A/D ranges.");
+  // The score of the check is that of the neighbour comparisons alone.
+  EXPECT_EQ(w->CheckDiff(2, 3), 0);
+  EXPECT_EQ(Showing(KeySwitchHiLite()), (std::set<int64_t>{48, 57}));
+
+  // Values that keep the ladder in order clear the marks again.
+  Type(w->HiSideREF(1), "6.65k");
+  Type(w->LoSideREF(0), "2.21k");
+  Type(w->LoSideREF(1), "2.21k");
+  Check();
+  EXPECT_TRUE(Showing(KeySwitchHiLite()).empty());
+  EXPECT_EQ(w->WarningsST().Text(), "6 good keys and 0 keys with overlapping A/D ranges.");
+}
+
 TEST_F(SolverWindowTest, CheckOnAFreshWindowReportsNoGoodKeys) {
   Check();
   EXPECT_EQ(w->WarningsST().Text(), "0 good keys and 6 keys with overlapping A/D ranges.");

@@ -43,8 +43,17 @@ TEST(CodegenCheckKeysForCode, RefusalsNameTheKeyAndTheReason) {
       {"touching", KeysWithBands({0, 5}, {5, 9}), {"KeyPad_0 (0 to 5)", "KeyPad_1 (5 to 9)"}},
       {"out of order",
        KeysWithBands({0, 300, 100}, {50, 350, 150}),
-       {"KeyPad_1", "KeyPad_2", "out of order"}},
-      {"empty band", KeysWithBands({0, 1025}, {3, 1023}), {"KeyPad_1", "empty", "1025 to 1023"}},
+       {"KeyPad_1", "KeyPad_2", "out of order", "Check does not mark",
+        "Other resistor values are needed"}},
+      // Keys 2 and 3 are out of order, but keys 1 and 3 overlap: the overlap,
+      // which the check marks, is named first.
+      {"overlap of keys that are no ladder neighbours",
+       KeysWithBands({0, 37, 57, 40}, {5, 43, 63, 46}),
+       {"KeyPad_1 (37 to 43)", "KeyPad_3 (40 to 46)", "overlap", "Check marks both keys",
+        "Other resistor values are needed"}},
+      {"empty band",
+       KeysWithBands({0, 1025}, {3, 1023}),
+       {"KeyPad_1", "empty", "1025 to 1023", "negative tolerance"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

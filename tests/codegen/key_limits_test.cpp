@@ -2,10 +2,13 @@
 // order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "codegen/c_text.h"
+#include "solver/design_check.h"
 #include "tests/support/codegen_fixtures.h"
+#include "tests/support/recorded_designs.h"
 
 namespace tanzo {
 namespace {
@@ -91,6 +94,73 @@ TEST(CodegenKeyLimits, NoKeyAndDegenerateInputs) {
   // Every other key sits at the reference voltage: the bands overlap and the
   // generator refuses.
   EXPECT_NE(CheckKeysForCode(open.keys, {}, 10), std::nullopt);
+}
+
+// The generator and the design check judge the same bands: a key the check
+// leaves plain has the band the check compared, no two of them overlap, and an
+// overlap the generator refuses before a check names two keys that the check
+// then marks. Over the stream of typed designs, many out of ladder order.
+TEST(CodegenKeyLimits, AgreeWithTheDesignCheck) {
+  int64_t refusedAsOverlap = 0;
+  for (const testing::RecordedDesign& d : testing::TypedDesigns(600)) {
+    SCOPED_TRACE(d.name);
+    KeyLimitInputs in;
+    in.ladder = d.ladder;
+    in.design = d.parameters;
+    for (size_t i = 0; i < 64; ++i) in.names[i] = "K" + std::to_string(i);
+    auto plainKeys = [&](const KeyGrid& keys) {
+      for (size_t i = 0; i < 64; ++i) in.isKey[i] = keys[i] == KeyState::Key;
+      return ComputeKeyLimits(in).keys;
+    };
+    const CheckResult check =
+        CheckDiff(d.keys, d.ladder, d.parameters, d.maxColumn + 1, d.maxRow + 1);
+
+    const auto before = CheckKeyBands(plainKeys(d.keys));
+    if (before && before->find("overlap, so the decoder") != std::string::npos) {
+      ++refusedAsOverlap;
+      int64_t named = 0;
+      for (size_t i = 0; i < 64; ++i) {
+        if (before->find("K" + std::to_string(i) + " (") == std::string::npos) continue;
+        ++named;
+        EXPECT_EQ(check.keys[i], KeyState::Marked) << *before;
+      }
+      EXPECT_EQ(named, 2) << *before;
+    }
+
+    const std::vector<LadderKey> after = plainKeys(check.keys);
+    for (const LadderKey& key : after) {
+      const auto band = std::find_if(check.bands.begin(), check.bands.end(),
+                                     [&](const KeyBand& b) { return b.index == key.index; });
+      ASSERT_NE(band, check.bands.end()) << key.name;
+      EXPECT_EQ(key.low, band->low) << key.name;
+      EXPECT_EQ(key.high, band->high) << key.name;
+    }
+    const auto problem = CheckKeyBands(after);
+    if (problem) {
+      EXPECT_NE(problem->find("are out of order"), std::string::npos) << *problem;
+    }
+  }
+  EXPECT_GT(refusedAsOverlap, 0);
+}
+
+// The worked example of keys out of ladder order: before a check the
+// generator names the two overlapping keys; once the check has marked them,
+// the four keys left are in order and a decoder can be written.
+TEST(CodegenKeyLimits, OverlapOutOfLadderOrderIsNamedThenLeftOut) {
+  KeyLimitInputs in = testing::DefaultKeypadInputs(12);
+  in.ladder.hiSide[0] = 100000;
+  in.ladder.hiSide[1] = 1064;
+  in.ladder.loSide[0] = 989;
+  in.ladder.loSide[1] = 507;
+  const auto refusal = CheckKeyBands(ComputeKeyLimits(in).keys);
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_EQ(*refusal,
+            "The A/D ranges of keys KeyPad_1 (37 to 43) and KeyPad_3 (40 to 46) overlap, so the "
+            "decoder could not tell them apart; Check marks both keys. Other resistor values are "
+            "needed: use Find Resistor Values, or change the values and run Check (keys it marks "
+            "are left out of the code), then generate again.");
+  in.isKey[48] = in.isKey[57] = false;
+  EXPECT_EQ(CheckKeysForCode(ComputeKeyLimits(in).keys, {}, 12), std::nullopt);
 }
 
 }  // namespace

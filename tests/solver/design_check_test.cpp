@@ -9,6 +9,7 @@
 
 #include "solver/input_check.h"
 #include "solver/value_text.h"
+#include "tests/support/recorded_designs.h"
 
 namespace tanzo {
 namespace {
@@ -213,7 +214,7 @@ TEST(CheckDiff, WhichNeighboursEachKeyIsComparedWith) {
       {8, 8, 188},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+    SCOPED_TRACE(::testing::Message() << c.columns << " x " << c.rows);
     const CheckResult r =
         CheckDiff(BlockGrid(c.columns, c.rows), LadderValues{}, p, c.columns, c.rows);
     EXPECT_EQ(r.overlaps.size(), c.comparisons);
@@ -282,6 +283,99 @@ TEST(CheckDiff, PreviousKeyCarriesAcrossEmptyColumns) {
                            [](const OverlapPair& o) { return o.current == 56; }));
 }
 
+// Typed values that put keys out of ladder order: the key at row 1 of column
+// 0 (989 ohm) and the bottom key of column 1 (1064 ohm) are no neighbours in
+// the comparisons, yet their bands overlap.
+TEST(CheckDiff, MarksOverlappingKeysThatAreNoNeighbours) {
+  LadderValues ladder;
+  ladder.hiSide[0] = Human2Double("100k");
+  ladder.hiSide[1] = Human2Double("1064");
+  ladder.loSide[0] = Human2Double("989");
+  ladder.loSide[1] = Human2Double("507");
+  DesignParameters p = DefaultParameters();
+  p.bits = 12;
+  const CheckResult r = CheckDiff(DefaultKeyGrid(), ladder, p, 2, 3);
+  auto band = [&](int64_t index) {
+    const auto it = std::find_if(r.bands.begin(), r.bands.end(),
+                                 [&](const KeyBand& b) { return b.index == index; });
+    return it == r.bands.end() ? std::pair<int64_t, int64_t>{-1, -1}
+                               : std::pair<int64_t, int64_t>{it->low, it->high};
+  };
+  EXPECT_EQ(band(48), (std::pair<int64_t, int64_t>{37, 43}));
+  EXPECT_EQ(band(57), (std::pair<int64_t, int64_t>{40, 46}));
+  // The neighbour comparisons find nothing: the score the search ranks with
+  // stays 0.
+  EXPECT_EQ(r.score, 0);
+  EXPECT_TRUE(r.overlaps.empty());
+  EXPECT_FALSE(r.worstKeyIndex.has_value());
+  EXPECT_EQ(OverlapScore(DefaultKeyGrid(), ladder, p, 2, 3), 0);
+  // Both keys of the pair are marked and counted.
+  ASSERT_EQ(r.meetingBands.size(), 1u);
+  EXPECT_EQ(r.meetingBands[0].first, 48);
+  EXPECT_EQ(r.meetingBands[0].second, 57);
+  for (int64_t i : {48, 57}) EXPECT_EQ(r.keys[static_cast<size_t>(i)], KeyState::Marked) << i;
+  EXPECT_EQ(SummaryLine(r.good, r.overlapping),
+            "4 good keys and 2 keys with overlapping A/D ranges.");
+  // A later check with other values clears both marks again.
+  const CheckResult cleared = CheckDiff(r.keys, FoundDefaultLadder(), DefaultParameters(), 2, 3);
+  EXPECT_EQ(cleared.good, 6);
+  EXPECT_TRUE(cleared.meetingBands.empty());
+}
+
+// After a check, whatever the values, no two plain keys of the block meet,
+// and every marked key belongs to a pair that overlapped: over the stream of
+// typed designs, many of them out of ladder order.
+TEST(CheckDiff, NoTwoPlainKeysOverlapAfterACheck) {
+  int64_t missedByNeighbours = 0;
+  int64_t checked = 0;
+  for (const testing::RecordedDesign& d : testing::TypedDesigns(600)) {
+    SCOPED_TRACE(d.name);
+    const CheckResult r = CheckDiff(d.keys, d.ladder, d.parameters, d.maxColumn + 1, d.maxRow + 1);
+    std::set<int64_t> inPairs;
+    for (const OverlapPair& o : r.overlaps) inPairs.insert({o.current, o.partner});
+    for (const MeetingBands& m : r.meetingBands) inPairs.insert({m.first, m.second});
+    for (const KeyBand& b : r.bands) {
+      const bool marked = r.keys[static_cast<size_t>(b.index)] == KeyState::Marked;
+      EXPECT_EQ(marked, inPairs.count(b.index) == 1) << b.index;
+    }
+    for (size_t a = 0; a < r.bands.size(); ++a) {
+      for (size_t b = a + 1; b < r.bands.size(); ++b) {
+        const KeyBand& x = r.bands[a];
+        const KeyBand& y = r.bands[b];
+        if (r.keys[static_cast<size_t>(x.index)] == KeyState::Key &&
+            r.keys[static_cast<size_t>(y.index)] == KeyState::Key) {
+          EXPECT_TRUE(x.known && y.known && (x.high < y.low || y.high < x.low))
+              << x.index << " " << x.low << ".." << x.high << " and " << y.index << " " << y.low
+              << ".." << y.high;
+        }
+      }
+    }
+    if (r.score == 0 && !r.bands.empty()) {
+      ++checked;
+      missedByNeighbours += r.meetingBands.empty() ? 0 : 1;
+    }
+  }
+  // The stream holds designs that the neighbour comparisons call clean but
+  // whose keys overlap.
+  EXPECT_GT(missedByNeighbours, 0) << "of " << checked;
+}
+
+// The check that ends a find marks as the Check button does.
+TEST(CheckDiff, TheFindsLastCheckMarksEveryOverlappingPair) {
+  for (const auto& [name, in] : testing::TypedFinds(40)) {
+    SCOPED_TRACE(name);
+    const FindResult found = FindResistorValues(in);
+    if (!found.ok) continue;
+    const CheckResult again = CheckDiff(in.keys, LadderFromTexts(found.hiSide, found.loSide),
+                                        in.parameters, in.maxColumn + 1, in.maxRow + 1);
+    EXPECT_EQ(found.check.keys, again.keys);
+    for (const MeetingBands& m : found.check.meetingBands) {
+      EXPECT_EQ(found.check.keys[static_cast<size_t>(m.first)], KeyState::Marked);
+      EXPECT_EQ(found.check.keys[static_cast<size_t>(m.second)], KeyState::Marked);
+    }
+  }
+}
+
 TEST(InputsValid, LimitsOfTheCountsAndPositiveADFields) {
   struct Case {
     double rows, columns, impedance, vref;
@@ -302,7 +396,7 @@ TEST(InputsValid, LimitsOfTheCountsAndPositiveADFields) {
       {3, 2, std::numeric_limits<double>::infinity(), 1, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
+    SCOPED_TRACE(::testing::Message()
                  << c.rows << " " << c.columns << " " << c.impedance << " " << c.vref);
     EXPECT_EQ(InputsValid(c.rows, c.columns, c.impedance, c.vref), c.valid);
   }
