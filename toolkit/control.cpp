@@ -745,9 +745,34 @@ std::optional<PropertyValue> Line::OwnProperty(std::string_view name) const {
 
 // --- TextField ---------------------------------------------------------------------
 
+namespace {
+
+// Calls `changed` when its widget gains or loses the keyboard focus.
+class FocusWatcher : public QObject {
+ public:
+  FocusWatcher(QWidget* widget, std::function<void()> changed)
+      : QObject(widget), changed_(std::move(changed)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+      changed_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> changed_;
+};
+
+}  // namespace
+
 TextField::TextField() : Control("TextField", new QLineEdit, StreamNames("TextField")) {
   QObject::connect(QtLineEdit(), &QLineEdit::textChanged, SignalContext(),
                    [this] { RaiseEvent(Event::TextChange); });
+  new FocusWatcher(QtLineEdit(), [this] { ApplyPalette(); });
   SetTextAlignment(kAlignDefault);
   ApplyPalette();
 }
@@ -763,12 +788,24 @@ std::string TextField::Text() const { return FromQt(QtLineEdit()->text()); }
 void TextField::SetText(std::string_view text) { QtLineEdit()->setText(ToQt(text)); }
 
 void TextField::ApplyPalette() {
-  QPalette palette = QtLineEdit()->palette();
+  QLineEdit* edit = QtLineEdit();
+  QPalette palette = edit->palette();
+  const QPalette standard = QApplication::palette(edit);
+  const bool focused = edit->hasFocus();
+  const QColor text = ToQColor(textColor_);
+  const QColor background = ToQColor(backgroundColor_);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-    palette.setColor(group, QPalette::Text, ToQColor(textColor_));
-    palette.setColor(group, QPalette::Base, ToQColor(backgroundColor_));
+    palette.setColor(group, QPalette::Text, text);
+    palette.setColor(group, QPalette::Base, background);
+    // A field shows its selection only while it has the focus, as the
+    // platform's edit fields do: a selection that a handler makes in another
+    // field is kept, unseen, until the user tabs into it.
+    palette.setColor(group, QPalette::Highlight,
+                     focused ? standard.color(group, QPalette::Highlight) : background);
+    palette.setColor(group, QPalette::HighlightedText,
+                     focused ? standard.color(group, QPalette::HighlightedText) : text);
   }
-  QtLineEdit()->setPalette(palette);
+  edit->setPalette(palette);
 }
 
 void TextField::SetTextColor(tk::Color color) {
