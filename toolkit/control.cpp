@@ -747,11 +747,13 @@ std::optional<PropertyValue> Line::OwnProperty(std::string_view name) const {
 
 namespace {
 
-// Calls `changed` when its widget gains or loses the keyboard focus.
+// Calls `changed` when the widget gains or loses the keyboard focus. Owned by
+// the control's signal context, so it ends (and Qt drops the filter) before
+// the control's widget is destroyed.
 class FocusWatcher : public QObject {
  public:
-  FocusWatcher(QWidget* widget, std::function<void()> changed)
-      : QObject(widget), changed_(std::move(changed)) {
+  FocusWatcher(QWidget* widget, QObject* owner, std::function<void()> changed)
+      : QObject(owner), changed_(std::move(changed)) {
     widget->installEventFilter(this);
   }
 
@@ -772,7 +774,7 @@ class FocusWatcher : public QObject {
 TextField::TextField() : Control("TextField", new QLineEdit, StreamNames("TextField")) {
   QObject::connect(QtLineEdit(), &QLineEdit::textChanged, SignalContext(),
                    [this] { RaiseEvent(Event::TextChange); });
-  new FocusWatcher(QtLineEdit(), [this] { ApplyPalette(); });
+  new FocusWatcher(QtLineEdit(), SignalContext(), [this] { ApplyPalette(); });
   SetTextAlignment(kAlignDefault);
   ApplyPalette();
 }
