@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QString>
 #include <QTimer>
@@ -91,7 +92,16 @@ void RegisterMenuHandlers() {
                      [&app] { return app.FilePreferences_Action(); });
 }
 
+void SetProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/app_icon_%1.png").arg(size), QSize(size, size));
+  }
+  QApplication::setWindowIcon(icon);
+}
+
 void SetUpApplication() {
+  SetProgramIcon();
   CreateAppObject();
   RegisterMenuHandlers();
 }

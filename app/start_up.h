@@ -24,8 +24,10 @@ int StartApplication();
 // platform's palette by itself; the switches record the wish). Called before
 // the QApplication exists.
 void SetApplicationSwitches();
-// The application object with its version data, then the menu handlers.
+// The program's icon for every window (the sizes drawn in resources/), then
+// the application object with its version data, then the menu handlers.
 void SetUpApplication();
+void SetProgramIcon();
 void CreateAppObject();
 void RegisterMenuHandlers();
 // Opens the calculator window.

@@ -1,15 +1,15 @@
-// The same find through the calculator window: "Find Resistor Values" pushed
-// on the offscreen window, from the handler reading the fields to the texts,
-// marks and summary it writes.
+// The calculator window on the offscreen platform: opening and closing it with
+// its 228 controls, and the find through it ("Find Resistor Values" pushed,
+// from the handler reading the fields to the texts, marks and summary it
+// writes).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QLocale>
-#include <cstdlib>
-#include <memory>
+#include <QCoreApplication>
 #include <string>
 
+#include "bench/bench_application.h"
 #include "bench/bench_designs.h"
+#include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/window.h"
@@ -17,25 +17,9 @@
 namespace tanzo {
 namespace {
 
-// The one application of the run, on the offscreen platform unless the caller
-// chose another; created by the first window benchmark.
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "tanzo_bench";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app;
-  if (!app) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QLocale::setDefault(QLocale::c());
-    app = std::make_unique<QApplication>(argc, argv);
-  }
-}
-
 // Opens the window and types the design of FullKeypadFind into its fields.
 TanzoWI& OpenFullKeypad(bool enhanced) {
-  EnsureApplication();
+  EnsureBenchApplication();
   TanzoWI& w = TanzoWIInstance();
   w.NumColEF().SetText("8");
   w.NumRowEF().SetText("8");
@@ -46,6 +30,34 @@ TanzoWI& OpenFullKeypad(bool enhanced) {
   (enhanced ? w.MaxDistRB() : w.MinNumValRB()).SetValue(true);
   return w;
 }
+
+// The window as the program opens it: created with its 228 controls made,
+// hooked and opened, and shown; then closed and destroyed. The key pictures
+// are loaded once per run, as in the program. With `painted` the time also
+// covers what the event loop does before the user sees the window (polish,
+// layout, the first paint); without it, the events the window posted are
+// handled outside the timed part (left alone they would pile up, as no event
+// loop runs here).
+void OpenClose(benchmark::State& state, bool painted) {
+  EnsureBenchApplication();
+  LoadKeyPictures();
+  for (auto _ : state) {
+    TanzoWI& w = TanzoWIInstance();
+    if (w.Controls().size() != 228) {
+      state.SkipWithError("the window did not make its 228 controls");
+    }
+    if (!painted) state.PauseTiming();
+    QCoreApplication::processEvents();
+    if (!painted) state.ResumeTiming();
+    tk::CloseAllWindowsNow();
+  }
+}
+
+void BM_WindowOpenClose(benchmark::State& state) { OpenClose(state, false); }
+BENCHMARK(BM_WindowOpenClose)->Unit(benchmark::kMillisecond);
+
+void BM_WindowOpenPaintClose(benchmark::State& state) { OpenClose(state, true); }
+BENCHMARK(BM_WindowOpenPaintClose)->Unit(benchmark::kMillisecond);
 
 void FindThroughWindow(benchmark::State& state, bool enhanced) {
   std::string reported;

@@ -6,6 +6,7 @@
 #include "app_model/menu_bar.h"
 #include "calculator_window/form_tables.h"
 #include "calculator_window/key_pictures.h"
+#include "calculator_window/warning_texts.h"
 #include "toolkit/error.h"
 #include "toolkit/text_number.h"
 
@@ -75,6 +76,7 @@ void TanzoWI::CreateControls() {
   CreateControls5();
   CreateControls6();
   CreateControls7();
+  FitWarningsFont(WarningsST());
 }
 
 void TanzoWI::CreateGroup(int group) {

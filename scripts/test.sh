@@ -14,8 +14,19 @@ echo "== build and test"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$jobs"
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+bench_log=$(mktemp)
+trap 'rm -f "$log" "$bench_log"' EXIT
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs" | tee -a "$log"
+
+echo "== benchmarks (one short pass each: a benchmark that fails or crashes fails the run)"
+bench="$root/build/bench/tanzo_bench"
+[ -x "$bench" ] || { echo "the benchmarks were not built (libbenchmark-dev missing?)"; exit 1; }
+# Kept out of the log: only test counts go into the closing line.
+QT_QPA_PLATFORM=offscreen "$bench" --benchmark_min_time=0.001 2>&1 | tee "$bench_log"
+if grep -q "ERROR OCCURRED" "$bench_log"; then
+  echo "a benchmark reported an error"
+  exit 1
+fi
 
 echo "== sanitizers (address, undefined behaviour)"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTANZO_SANITIZE=ON \

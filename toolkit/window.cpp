@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <algorithm>
 #include <map>
@@ -92,6 +93,7 @@ void Window::Construct() {
     control->RaiseEvent(Event::Open);
   }
   RunHandler("Event_Open", [this] { EventOpen(); });
+  GiveOpeningFocus();
 }
 
 void Window::Unregister() {
@@ -212,7 +214,7 @@ std::vector<Control*> Window::Controls() const {
   return result;
 }
 
-void Window::ApplyTabOrder() {
+std::vector<Control*> Window::TabOrder() const {
   // Siblings in TabIndex order (ties in creation order); the controls inside
   // a container follow it directly.
   std::vector<Control*> order;
@@ -231,8 +233,12 @@ void Window::ApplyTabOrder() {
     }
   };
   visit(visit, nullptr);
+  return order;
+}
+
+void Window::ApplyTabOrder() {
   QWidget* previous = nullptr;
-  for (Control* control : order) {
+  for (Control* control : TabOrder()) {
     if (control->Widget()->focusPolicy() == Qt::NoFocus) {
       continue;
     }
@@ -240,6 +246,25 @@ void Window::ApplyTabOrder() {
       QWidget::setTabOrder(previous, control->Widget());
     }
     previous = control->Widget();
+  }
+}
+
+void Window::GiveOpeningFocus() {
+  if (focusWidget() != nullptr) {
+    return;
+  }
+  for (Control* control : TabOrder()) {
+    QWidget* widget = control->Widget();
+    if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() &&
+        widget->isVisibleTo(this)) {
+      // Before the window is active this only marks the widget; Qt gives it
+      // the focus when the window becomes active.
+      widget->setFocus(Qt::TabFocusReason);
+      if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->selectAll();
+      }
+      return;
+    }
   }
 }
 

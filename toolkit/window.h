@@ -4,7 +4,8 @@
 // Building a window: create the object (its constructor sets the program's
 // property defaults), then Construct(), which runs Layout() (menu bar and the
 // window's property stream), CreateControls(), the Open handlers of every
-// control in creation order, and finally EventOpen(). A window built with
+// control in creation order, and finally EventOpen(); it then opens with the
+// keyboard focus on the first control of its tab order. A window built with
 // Construct() is findable as the implicit instance of its class from the
 // start of Construct() until it is closed; closing destroys it (later, from
 // the event loop), and the next ImplicitWindow<T>() builds a fresh one.
@@ -116,7 +117,14 @@ class Window : public QMainWindow, public PropertyTarget {
  private:
   void ApplyFlags();
   void ApplySize();
+  // The controls in tab order.
+  std::vector<Control*> TabOrder() const;
   void ApplyTabOrder();
+  // The focus a window opens with: the first control of the tab order that
+  // can take it by Tab, unless an Open handler gave it to another; a text
+  // field that takes it has its whole text selected, so that typing replaces
+  // it.
+  void GiveOpeningFocus();
   void Unregister();
   void RebuildMenuView();
 

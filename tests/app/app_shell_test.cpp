@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -132,6 +134,31 @@ TEST_F(AppShellTest, StartUpGivesTheApplicationItsVersionData) {
   EXPECT_EQ(version.packageInfo, "");
   EXPECT_EQ(QCoreApplication::applicationVersion(), "1.6.1b");
   EXPECT_EQ(AppShortVersion(), "1.6.1b");
+}
+
+TEST_F(AppShellTest, EveryWindowShowsTheProgramsOwnIcon) {
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  // Drawn for each size a desktop asks for, from the pictures built into the
+  // program.
+  const QList<QSize> sizes = {{16, 16}, {24, 24},   {32, 32},  {48, 48},
+                              {64, 64}, {128, 128}, {256, 256}};
+  EXPECT_EQ(icon.availableSizes(), sizes);
+  for (const QSize& size : sizes) {
+    const QImage drawn(QStringLiteral(":/icons/app_icon_%1.png").arg(size.width()));
+    ASSERT_EQ(drawn.size(), size);
+    EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << size.width();
+  }
+  Choose("HelpAboutTanzo");
+  Choose("FilePreferences");
+  ASSERT_EQ(ShownWindows().size(), 3u);
+  const QImage expected = icon.pixmap(QSize(32, 32)).toImage();
+  for (tk::Window* window : ShownWindows()) {
+    EXPECT_EQ(window->windowIcon().pixmap(QSize(32, 32)).toImage(), expected) << window->Title();
+  }
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(AppShellTest, StartingTwiceKeepsOneApplicationObjectWithBothCommands) {

@@ -26,6 +26,7 @@
 #include "app_model/menu_bar.h"
 #include "calculator_window/form_tables.h"
 #include "calculator_window/key_pictures.h"
+#include "tests/support/window_driver.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
 #include "toolkit/form.h"
@@ -438,6 +439,35 @@ TEST_F(CalculatorWindowTest, FieldsAndChoicesWithoutHooksRunNoHandler) {
   EXPECT_TRUE(window.MinNumValRB().Value());
   EXPECT_FALSE(window.MaxDistRB().Value());
   EXPECT_TRUE(recorder.calls.empty()) << recorder.calls.front();
+}
+
+TEST_F(CalculatorWindowTest, OpensWithTheFocusInContactResistanceReadyToBeTypedOver) {
+  TanzoWI& window = TanzoWIInstance();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  tk::TextField& contact = window.ContactREF();
+  ASSERT_EQ(QApplication::focusWidget(), contact.Widget());
+  EXPECT_EQ(contact.SelectedText(), "5");
+  EXPECT_TRUE(test_support::ShowsSelection(contact));
+  // No other field shows a selection; the Columns count keeps the one that
+  // opening made, unseen until the user tabs into it.
+  for (tk::Control* control : window.Controls()) {
+    if (auto* field = dynamic_cast<tk::TextField*>(control); field && field != &contact) {
+      EXPECT_FALSE(test_support::ShowsSelection(*field)) << field->Name() << " " << field->Index();
+    }
+  }
+  EXPECT_EQ(window.NumColEF().SelectedText(), "2");
+
+  // Typing replaces the opening text; Tab then walks the tab order.
+  QTest::keyClicks(QApplication::focusWidget(), "12");
+  EXPECT_EQ(contact.Text(), "12");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), window.NumColEF().Widget());
+  EXPECT_EQ(window.NumColEF().SelectedText(), "2");
+  EXPECT_TRUE(test_support::ShowsSelection(window.NumColEF()));
+  EXPECT_FALSE(test_support::ShowsSelection(contact));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), window.NumRowEF().Widget());
+  EXPECT_EQ(window.NumRowEF().SelectedText(), "3");
 }
 
 TEST_F(CalculatorWindowTest, TabVisitsTheDesignInputsInTheirOrder) {

@@ -15,6 +15,7 @@ work=$3
 readonly AD_BITS=10
 readonly AD_ACCURACY=2
 readonly AD_MAX_IMPEDANCE=10k
+readonly CONTACT_RESISTANCE=12  # typed at once: the window opens ready for it
 readonly CONTENT_HEIGHT=569  # the calculator window's content, below its menu bar
 readonly KEY_NONE=127
 
@@ -107,6 +108,10 @@ xdo windowfocus --sync "$main_window" 2>/dev/null || true
 sleep 0.3
 
 # --- the design and the decoder ---------------------------------------------
+# No click first: the window opens with the focus in "Contact resistance", its
+# text selected, so typing replaces it.
+log "typing the contact resistance into the field that has the focus: $CONTACT_RESISTANCE"
+xdo type --delay 40 "$CONTACT_RESISTANCE"
 log "typing the A/D converter: $AD_BITS bits, ±$AD_ACCURACY counts, $AD_MAX_IMPEDANCE"
 type_into ADResEF "$AD_BITS"
 type_into ADAccEF "$AD_ACCURACY"
@@ -136,6 +141,8 @@ done
 log "saved $(wc -l <"$saved") lines"
 grep -q "^/\*   Tanzo 1.6.1b software from " "$saved" ||
   fail "the saved file does not credit Tanzo 1.6.1b"
+grep -q "Keyswitch max resistance of $CONTACT_RESISTANCE ohms" "$saved" ||
+  fail "the contact resistance typed at start did not reach the design"
 
 # --- a save onto a FIFO is refused -----------------------------------------
 # The dialog asks whether to replace the existing name; the calculator then

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -33,6 +36,24 @@ inline void Type(tk::TextField& field, const std::string& text) {
     QTest::keyClicks(edit, QString::fromStdString(text));
   }
   ASSERT_EQ(field.Text(), text);
+}
+
+// Whether the field paints any pixel in a selection colour of the palette
+// (active or inactive): a field whose selection is hidden, or that has none,
+// shows none.
+inline bool ShowsSelection(const tk::TextField& field) {
+  QLineEdit* edit = field.QtLineEdit();
+  const QImage image = edit->grab().toImage();
+  const QPalette standard = QApplication::palette(edit);
+  const QRgb active = standard.color(QPalette::Active, QPalette::Highlight).rgb();
+  const QRgb inactive = standard.color(QPalette::Inactive, QPalette::Highlight).rgb();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
+      if (pixel == (active | 0xFF000000u) || pixel == (inactive | 0xFF000000u)) return true;
+    }
+  }
+  return false;
 }
 
 inline void Click(tk::PushButton& button) {

@@ -1,12 +1,15 @@
 // Window construction, the implicit instance, size and title-bar settings,
-// and Return / Escape routed to the default and cancel buttons.
+// Return / Escape routed to the default and cancel buttons, and the focus a
+// window opens with.
 #include "stream_builder.h"
+#include "tests/support/window_driver.h"
 
 #include "toolkit/control.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/menu.h"
 #include "toolkit/window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -211,3 +214,121 @@ TEST_F(TkWindowTest, WindowPropertiesByName) {
 }
 
 }  // namespace
+
+// --- the focus a window opens with ----------------------------------------------
+
+// Fields in a tab order that differs from their creation order; the Open
+// handler selects part of a field that will not get the focus, and may give
+// the focus itself.
+class FocusWindow : public tk::Window {
+ public:
+  struct Field {
+    const char* name;
+    int64_t tabIndex;
+    const char* text;
+    bool enabled = true, visible = true, tabStop = true;
+  };
+  static inline std::vector<Field> fields;
+  static inline const char* focusInOpen = nullptr;
+
+ protected:
+  void Layout() override {
+    tk::ApplyPropertyStream(
+        *this, Stream().Int("Width", 300).Int("Height", 200).Bool("Visible", true).Bytes());
+  }
+  void CreateControls() override {
+    int top = 10;
+    for (const Field& f : fields) {
+      auto field = std::make_unique<tk::TextField>();
+      field->SetTop(top);
+      top += 30;
+      field->SetTabIndex(f.tabIndex);
+      field->SetText(f.text);
+      field->SetEnabled(f.enabled);
+      field->SetVisible(f.visible);
+      field->SetTabStop(f.tabStop);
+      AddControl(f.name, std::move(field));
+    }
+  }
+  void EventOpen() override {
+    auto& last = ControlAs<tk::TextField>("Last");
+    last.SetSelectionStart(0);
+    last.SetSelectionLength(3);
+    if (focusInOpen != nullptr) ControlByName(focusInOpen).SetFocus();
+  }
+};
+
+TEST_F(TkWindowTest, AWindowOpensWithTheFocusOnTheFirstFieldOfItsTabOrderItsTextSelected) {
+  struct Case {
+    const char* what;
+    std::vector<FocusWindow::Field> fields;
+    const char* focusInOpen;
+    const char* focused;
+  };
+  const std::vector<Case> cases = {
+      {"lowest tab index, whatever the creation order",
+       {{"Last", 2, "last text"}, {"First", 0, "first text"}, {"Middle", 1, "middle"}},
+       nullptr,
+       "First"},
+      {"disabled, hidden and tab-less fields are passed over",
+       {{"Last", 9, "last text"},
+        {"Disabled", 0, "a", false},
+        {"Hidden", 1, "b", true, false},
+        {"NoTab", 2, "c", true, true, false},
+        {"Taken", 3, "taken text"}},
+       nullptr,
+       "Taken"},
+      {"an Open handler's choice stands",
+       {{"Last", 9, "last text"}, {"First", 0, "first text"}},
+       "Last",
+       "Last"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FocusWindow::fields = c.fields;
+    FocusWindow::focusInOpen = c.focusInOpen;
+    FocusWindow& window = tk::ImplicitWindow<FocusWindow>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto& focused = window.ControlAs<tk::TextField>(c.focused);
+    EXPECT_EQ(QApplication::focusWidget(), focused.Widget());
+    if (c.focusInOpen == nullptr) {
+      // Selected whole, so that typing replaces it.
+      EXPECT_EQ(focused.SelectedText(), focused.Text());
+      EXPECT_TRUE(test_support::ShowsSelection(focused));
+      // The selection the Open handler made elsewhere is kept but not shown.
+      auto& last = window.ControlAs<tk::TextField>("Last");
+      EXPECT_EQ(last.SelectedText(), "las");
+      EXPECT_FALSE(test_support::ShowsSelection(last));
+    }
+    tk::CloseAllWindowsNow();
+  }
+  FocusWindow::fields.clear();
+  FocusWindow::focusInOpen = nullptr;
+}
+
+TEST_F(TkWindowTest, AFieldShowsItsSelectionOnlyWhileItHasTheFocus) {
+  FocusWindow::fields = {{"First", 0, "first text"}, {"Last", 1, "last text"}};
+  FocusWindow& window = tk::ImplicitWindow<FocusWindow>();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto& first = window.ControlAs<tk::TextField>("First");
+  auto& last = window.ControlAs<tk::TextField>("Last");
+  EXPECT_FALSE(test_support::ShowsSelection(last));
+  // Tab walks on: the next field shows its selection, the one left behind
+  // none (Qt drops it).
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), last.Widget());
+  EXPECT_EQ(last.SelectedText(), "las");
+  EXPECT_TRUE(test_support::ShowsSelection(last));
+  EXPECT_FALSE(test_support::ShowsSelection(first));
+  // A text colour set while the field is unfocused leaves the selection
+  // hidden, and shown again with the focus.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), first.Widget());
+  last.SetSelectionStart(0);
+  last.SetSelectionLength(4);
+  last.SetTextColor(tk::Color::Rgb(0x99, 0x99, 0x99));
+  EXPECT_FALSE(test_support::ShowsSelection(last));
+  last.SetFocus();
+  EXPECT_TRUE(test_support::ShowsSelection(last));
+  FocusWindow::fields.clear();
+}

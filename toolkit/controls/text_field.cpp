@@ -1,7 +1,11 @@
 #include "toolkit/controls/text_field.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "toolkit/controls/property_binding.h"
 #include "toolkit/qt_values.h"
@@ -37,6 +41,28 @@ constexpr PropertyBinding kTextFieldProperties[] = {
 // clang-format on
 constexpr ControlClass kTextField{"TextField", kTextFieldProperties};
 
+// Calls `changed` when the widget gains or loses the keyboard focus. Owned by
+// the control's signal context, so it ends (and Qt drops the filter) before
+// the control's widget is destroyed.
+class FocusWatcher : public QObject {
+ public:
+  FocusWatcher(QWidget* widget, QObject* owner, std::function<void()> changed)
+      : QObject(owner), changed_(std::move(changed)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+      changed_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> changed_;
+};
+
 }  // namespace
 
 const ControlClass& TextField::Class() { return kTextField; }
@@ -44,6 +70,7 @@ const ControlClass& TextField::Class() { return kTextField; }
 TextField::TextField() : Control(kTextField, new QLineEdit) {
   QObject::connect(QtLineEdit(), &QLineEdit::textChanged, SignalContext(),
                    [this] { RaiseEvent(Event::TextChange); });
+  new FocusWatcher(QtLineEdit(), SignalContext(), [this] { ApplyPalette(); });
   SetTextAlignment(kAlignDefault);
   ApplyPalette();
 }
@@ -59,12 +86,24 @@ std::string TextField::Text() const { return FromQt(QtLineEdit()->text()); }
 void TextField::SetText(std::string_view text) { QtLineEdit()->setText(ToQt(text)); }
 
 void TextField::ApplyPalette() {
-  QPalette palette = QtLineEdit()->palette();
+  QLineEdit* edit = QtLineEdit();
+  QPalette palette = edit->palette();
+  const QPalette standard = QApplication::palette(edit);
+  const bool focused = edit->hasFocus();
+  const QColor text = ToQColor(textColor_);
+  const QColor background = ToQColor(backgroundColor_);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-    palette.setColor(group, QPalette::Text, ToQColor(textColor_));
-    palette.setColor(group, QPalette::Base, ToQColor(backgroundColor_));
+    palette.setColor(group, QPalette::Text, text);
+    palette.setColor(group, QPalette::Base, background);
+    // A field shows its selection only while it has the focus, as the
+    // platform's edit fields do: a selection that a handler makes in another
+    // field is kept, unseen, until the user tabs into it.
+    palette.setColor(group, QPalette::Highlight,
+                     focused ? standard.color(group, QPalette::Highlight) : background);
+    palette.setColor(group, QPalette::HighlightedText,
+                     focused ? standard.color(group, QPalette::HighlightedText) : text);
   }
-  QtLineEdit()->setPalette(palette);
+  edit->setPalette(palette);
 }
 
 void TextField::SetTextColor(tk::Color color) {
