@@ -5,19 +5,18 @@
 //
 // Key state is the picture a key canvas shows, compared by identity with the
 // shared key pictures: anything but qqqqq is a present key.
+#include <algorithm>
+#include <cmath>
+
 #include "calculator_window/design_fields.h"
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/readout.h"
 #include "calculator_window/tanzo_wi.h"
-
 #include "solver/key_band.h"
 #include "solver/key_grid.h"
 #include "solver/ladder_model.h"
 #include "toolkit/error.h"
 #include "toolkit/text_number.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace tanzo {
 

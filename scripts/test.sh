@@ -7,8 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
 
-echo "== layers"
+echo "== layers and format"
 "$root/scripts/check-layers.sh"
+"$root/scripts/format.sh" --check
 
 echo "== build and test"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,9 +1,9 @@
 #include "toolkit/application.h"
 
+#include <QApplication>
+
 #include "toolkit/boundary.h"
 #include "toolkit/error.h"
-
-#include <QApplication>
 
 namespace tk {
 namespace {
@@ -29,7 +29,8 @@ void Application::SetSupportsHiDPI(bool on) {
   // Qt 6 always scales for high DPI; fractional factors pass through unrounded
   // when asked for (the setting only counts before the QApplication exists).
   if (on && QCoreApplication::instance() == nullptr) {
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   }
 }
 
@@ -42,8 +43,10 @@ void Application::SetSupportsDarkMode(bool on) {
 bool Application::SupportsHiDPI() { return g_hiDpi; }
 bool Application::SupportsDarkMode() { return g_darkMode; }
 
-void Application::AddMenuHandler(std::string itemName, std::string handlerName, MenuHandler handler) {
-  menuHandlers_.insert_or_assign(std::move(itemName), Entry{std::move(handlerName), std::move(handler)});
+void Application::AddMenuHandler(std::string itemName, std::string handlerName,
+                                 MenuHandler handler) {
+  menuHandlers_.insert_or_assign(std::move(itemName),
+                                 Entry{std::move(handlerName), std::move(handler)});
 }
 
 bool Application::HandleMenuItem(std::string_view itemName) {

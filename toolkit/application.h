@@ -7,14 +7,14 @@
 // two setters exist so start-up can say what it wants and record it.
 #pragma once
 
-#include "toolkit/menu.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "toolkit/menu.h"
 
 namespace tk {
 

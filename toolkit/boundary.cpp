@@ -1,12 +1,11 @@
 #include "toolkit/boundary.h"
 
-#include "toolkit/dialogs.h"
-
 #include <QGuiApplication>
-
 #include <cstdio>
 #include <exception>
 #include <string>
+
+#include "toolkit/dialogs.h"
 
 namespace tk {
 

@@ -62,8 +62,7 @@ namespace detail {
 
 // The verifying cast: the object as a T, or TypeMismatchError when it is not one.
 template <class T, class U>
-  requires std::is_polymorphic_v<U>
-T& CheckCast(U& object) {
+requires std::is_polymorphic_v<U> T& CheckCast(U& object) {
   if (auto* result = dynamic_cast<T*>(&object)) {
     return *result;
   }
@@ -72,8 +71,7 @@ T& CheckCast(U& object) {
 
 // Same for a pointer; a null pointer raises NilObjectError.
 template <class T, class U>
-  requires std::is_polymorphic_v<U>
-T& CheckCast(U* object) {
+requires std::is_polymorphic_v<U> T& CheckCast(U* object) {
   if (object == nullptr) {
     detail::ThrowNilCast(typeid(T));
   }

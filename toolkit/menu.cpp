@@ -1,17 +1,18 @@
 #include "toolkit/menu.h"
 
-#include "toolkit/application.h"
-#include "toolkit/boundary.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+
+#include "toolkit/application.h"
+#include "toolkit/boundary.h"
 
 namespace tk {
 namespace {
 
 QLineEdit* FocusedField(QWidget* focusWindow) {
-  QWidget* focus = focusWindow != nullptr ? focusWindow->focusWidget() : QApplication::focusWidget();
+  QWidget* focus =
+      focusWindow != nullptr ? focusWindow->focusWidget() : QApplication::focusWidget();
   if (auto* edit = qobject_cast<QLineEdit*>(focus)) {
     return edit;
   }

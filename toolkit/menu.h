@@ -11,13 +11,13 @@
 //      EditPaste, EditClear and EditSelectAll act on the focused text field.
 #pragma once
 
-#include "toolkit/error.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/error.h"
 
 class QWidget;
 

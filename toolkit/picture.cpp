@@ -1,9 +1,9 @@
 #include "toolkit/picture.h"
 
-#include "toolkit/error.h"
-
 #include <map>
 #include <string>
+
+#include "toolkit/error.h"
 
 namespace tk {
 

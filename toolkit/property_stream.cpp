@@ -1,12 +1,12 @@
 #include "toolkit/property_stream.h"
 
-#include "toolkit/error.h"
-#include "toolkit/text_number.h"
-
 #include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
+
+#include "toolkit/error.h"
+#include "toolkit/text_number.h"
 
 namespace tk {
 namespace {
@@ -25,6 +25,7 @@ using PT = PropertyType;
 // the format's own list, which reads a stream without knowing its class. The
 // control classes' bindings (toolkit/controls) give the same types; encoding a
 // class's stream checks each of its entries against this list.
+// clang-format off
 constexpr std::array kDeclaredTypes = {
     NamedType{"AllowAutoComplete", PT::Boolean}, NamedType{"AllowAutoDeactivate", PT::Boolean},
     NamedType{"AllowFocus", PT::Boolean},        NamedType{"AllowFocusRing", PT::Boolean},
@@ -70,6 +71,7 @@ constexpr std::array kDeclaredTypes = {
     NamedType{"Title", PT::String},              NamedType{"Tooltip", PT::String},
     NamedType{"ValidationMask", PT::String},
 };
+// clang-format on
 
 size_t WidthOf(PropertyType type) {
   switch (type) {
@@ -106,9 +108,7 @@ std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\
 
 }  // namespace
 
-PropertyType TypeOf(const PropertyValue& value) {
-  return static_cast<PropertyType>(value.index());
-}
+PropertyType TypeOf(const PropertyValue& value) { return static_cast<PropertyType>(value.index()); }
 
 PropertyValue ZeroValue(PropertyType type) {
   switch (type) {
@@ -179,7 +179,8 @@ std::string EncodeProperties(std::span<const PropertyEntry> entries) {
   return out;
 }
 
-std::vector<PropertyEntry> DecodeProperties(std::string_view bytes, const PropertyTypeLookup& typeOf) {
+std::vector<PropertyEntry> DecodeProperties(std::string_view bytes,
+                                            const PropertyTypeLookup& typeOf) {
   std::vector<PropertyEntry> entries;
   size_t pos = 0;
   while (pos < bytes.size()) {

@@ -75,7 +75,8 @@ std::string EncodeProperties(std::span<const PropertyEntry> entries);
 // name, a name without its blank, or a value cut short; never reads past the
 // end of `bytes`.
 using PropertyTypeLookup = std::function<std::optional<PropertyType>(std::string_view name)>;
-std::vector<PropertyEntry> DecodeProperties(std::string_view bytes, const PropertyTypeLookup& typeOf);
+std::vector<PropertyEntry> DecodeProperties(std::string_view bytes,
+                                            const PropertyTypeLookup& typeOf);
 
 // Something a stream can be applied to: a window or a control. Property names
 // compare without regard to letter case ("Multiline" is the label's

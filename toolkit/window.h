@@ -11,12 +11,7 @@
 // the event loop), and the next ImplicitWindow<T>() builds a fresh one.
 #pragma once
 
-#include "toolkit/control.h"
-#include "toolkit/error.h"
-#include "toolkit/property_stream.h"
-
 #include <QMainWindow>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +20,10 @@
 #include <typeindex>
 #include <utility>
 #include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/error.h"
+#include "toolkit/property_stream.h"
 
 namespace tk {
 

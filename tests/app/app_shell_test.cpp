@@ -23,8 +23,8 @@
 
 #include "about_window/about_tanzo.h"
 #include "app/app.h"
-#include "app_model/menu_bar.h"
 #include "app/start_up.h"
+#include "app_model/menu_bar.h"
 #include "app_model/version_data.h"
 #include "calculator_window/tanzo_wi.h"
 #include "options_window/code_generator_wi.h"

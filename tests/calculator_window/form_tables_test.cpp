@@ -567,8 +567,9 @@ TEST(ElementClassStreams, AreTheFirstCreatedElementsStreams) {
     const std::vector<PropertyEntry> decoded = Decode(ElementClassStream(c.cls));
     EXPECT_EQ(NamesOf(decoded), ClassRows().at(c.cls));
     for (const auto& [name, value] : c.values) {
-      const auto it = std::find_if(decoded.begin(), decoded.end(),
-                                   [&name = name](const PropertyEntry& e) { return e.name == name; });
+      const auto it =
+          std::find_if(decoded.begin(), decoded.end(),
+                       [&name = name](const PropertyEntry& e) { return e.name == name; });
       ASSERT_NE(it, decoded.end()) << name;
       EXPECT_EQ(it->value, value) << name;
     }

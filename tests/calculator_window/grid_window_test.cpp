@@ -1,13 +1,7 @@
 // The key grid and the key readout through the real calculator window on the
 // offscreen platform: the counts are typed into their fields, keys are
 // clicked with the right or the left button, "Hex" is clicked.
-#include "calculator_window/key_pictures.h"
-#include "calculator_window/tanzo_wi.h"
-
-#include "tests/support/window_driver.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/form.h"
-#include "toolkit/window.h"
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -15,13 +9,17 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-
-#include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "calculator_window/key_pictures.h"
+#include "calculator_window/tanzo_wi.h"
+#include "tests/support/window_driver.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/form.h"
+#include "toolkit/window.h"
 
 namespace tanzo {
 namespace {
@@ -100,9 +98,9 @@ TEST_F(GridWindowTest, OpeningNamesTheDefaultKeysInLadderOrderAndHidesTheRest) {
   const std::set<int64_t> keys = {40, 41, 48, 49, 56, 57};
   EXPECT_EQ(Keys(), keys);
   EXPECT_EQ(ShownNames(), keys);
-  const std::map<int64_t, std::string> expected = {
-      {56, "KeyPad_0"}, {48, "KeyPad_1"}, {40, "KeyPad_2"},
-      {57, "KeyPad_3"}, {49, "KeyPad_4"}, {41, "KeyPad_5"}};
+  const std::map<int64_t, std::string> expected = {{56, "KeyPad_0"}, {48, "KeyPad_1"},
+                                                   {40, "KeyPad_2"}, {57, "KeyPad_3"},
+                                                   {49, "KeyPad_4"}, {41, "KeyPad_5"}};
   EXPECT_EQ(NamesOf(keys), expected);
   for (int64_t i = 0; i < 64; ++i) {
     if (keys.count(i)) continue;
@@ -197,7 +195,8 @@ TEST_F(GridWindowTest, TypedCountsRedrawTheBlockOfKeys) {
       {"2x", "3", {40, 41, 48, 49, 56, 57}, 1, 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "columns \"" << c.columns << "\", rows \"" << c.rows << "\"");
+    SCOPED_TRACE(testing::Message()
+                 << "columns \"" << c.columns << "\", rows \"" << c.rows << "\"");
     Type(w->NumColEF(), c.columns);
     Type(w->NumRowEF(), c.rows);
     EXPECT_EQ(Keys(), c.keys);
@@ -208,8 +207,8 @@ TEST_F(GridWindowTest, TypedCountsRedrawTheBlockOfKeys) {
     EXPECT_EQ(w->MaxRow, c.maxRow);
     // The renumbering leaves the default names in ladder order.
     int64_t n = 0;
-    for (int64_t i : {56, 48, 40, 57, 49, 41, 58, 50, 42, 59, 51, 43, 60, 52, 44, 61, 53, 45, 62,
-                      54, 46, 63, 55, 47}) {
+    for (int64_t i : {56, 48, 40, 57, 49, 41, 58, 50, 42, 59, 51, 43,
+                      60, 52, 44, 61, 53, 45, 62, 54, 46, 63, 55, 47}) {
       if (c.keys.count(i)) {
         EXPECT_EQ(w->KeyNameEF(i).Text(), "KeyPad_" + std::to_string(n++)) << i;
       }
@@ -220,9 +219,9 @@ TEST_F(GridWindowTest, TypedCountsRedrawTheBlockOfKeys) {
 TEST_F(GridWindowTest, ThreeColumnsByTwoRowsNamesTheKeysInLadderOrder) {
   Type(w->NumColEF(), "3");
   Type(w->NumRowEF(), "2");
-  const std::map<int64_t, std::string> expected = {
-      {56, "KeyPad_0"}, {48, "KeyPad_1"}, {57, "KeyPad_2"},
-      {49, "KeyPad_3"}, {58, "KeyPad_4"}, {50, "KeyPad_5"}};
+  const std::map<int64_t, std::string> expected = {{56, "KeyPad_0"}, {48, "KeyPad_1"},
+                                                   {57, "KeyPad_2"}, {49, "KeyPad_3"},
+                                                   {58, "KeyPad_4"}, {50, "KeyPad_5"}};
   EXPECT_EQ(NamesOf(Keys()), expected);
   // Every input change greys the found values.
   for (int64_t i = 1; i < 8; ++i) EXPECT_EQ(w->HiSideREF(i).TextColor(), kStale) << i;
@@ -281,8 +280,8 @@ TEST_F(GridWindowTest, TypedNamesSurviveRedrawsAndHiddenNamesAreRenumberedWhenSh
   Type(w->KeyNameEF(48), "Enter");
   Type(w->NumColEF(), "3");
   const std::map<int64_t, std::string> expected = {
-      {56, "KeyPad_0"}, {48, "Enter"},    {40, "KeyPad_2"}, {57, "KeyPad_3"},
-      {49, "KeyPad_4"}, {41, "KeyPad_5"}, {58, "KeyPad_6"}, {50, "KeyPad_7"}, {42, "KeyPad_8"}};
+      {56, "KeyPad_0"}, {48, "Enter"},    {40, "KeyPad_2"}, {57, "KeyPad_3"}, {49, "KeyPad_4"},
+      {41, "KeyPad_5"}, {58, "KeyPad_6"}, {50, "KeyPad_7"}, {42, "KeyPad_8"}};
   EXPECT_EQ(NamesOf(Keys()), expected);
 
   // A redraw hides column 2 and keeps its texts; showing it again numbers it
@@ -350,9 +349,9 @@ TEST_F(GridWindowTest, RightClickRenumbersTheDefaultNames) {
   EXPECT_EQ(w->KeyCA(48).Backdrop(), qqqqq());
   EXPECT_TRUE(w->KeyNameEF(48).Widget()->isHidden());
   EXPECT_EQ(w->KeyNameEF(48).Text(), "KeyPad_1");
-  const std::map<int64_t, std::string> removed = {
-      {56, "KeyPad_0"}, {40, "KeyPad_1"}, {32, "KeyPad_2"},
-      {57, "Star"},     {49, "KeyPad_4"}, {41, "KeyPad_5"}};
+  const std::map<int64_t, std::string> removed = {{56, "KeyPad_0"}, {40, "KeyPad_1"},
+                                                  {32, "KeyPad_2"}, {57, "Star"},
+                                                  {49, "KeyPad_4"}, {41, "KeyPad_5"}};
   EXPECT_EQ(NamesOf(Keys()), removed);
 }
 
@@ -578,7 +577,9 @@ TEST_F(GridWindowTest, DegenerateInputsGiveDefinedTexts) {
       {"overflowing resolution", {{"bits", "1e400"}}, 56, {"0.0000", "", "", ""}},
       {"negative resolution", {{"bits", "-1e30"}}, 57, {"1.0551", "", "", ""}},
       {"overflowing resistor", {{"column", "1e400"}}, 57, {"3.3000", "", "", ""}},
-      {"overflowing pull-up and resistor", {{"pullup", "-1e400"}, {"column", "1e400"}}, 57,
+      {"overflowing pull-up and resistor",
+       {{"pullup", "-1e400"}, {"column", "1e400"}},
+       57,
        {"0.0000", "", "", ""}},
       {"huge accuracy", {{"acc", "1e300"}}, 57, {"1.0551", "0", "1023", ""}},
       {"huge temperatures", {{"tmax", "1e308"}, {"tc", "1e308"}}, 57, {"1.0551", "", "", ""}},
@@ -591,7 +592,7 @@ TEST_F(GridWindowTest, DegenerateInputsGiveDefinedTexts) {
     EnterWorkedExample();
     const std::map<std::string, tk::TextField*> fields = {
         {"pullup", &w->HiSideREF(0)}, {"column", &w->HiSideREF(1)}, {"contact", &w->ContactREF()},
-        {"bits", &w->ADResEF()},      {"vref", &w->EVoltageEF()},  {"acc", &w->ADAccEF()},
+        {"bits", &w->ADResEF()},      {"vref", &w->EVoltageEF()},   {"acc", &w->ADAccEF()},
         {"tmax", &w->TempMaxEF()},    {"tc", &w->RTempCoEF()}};
     for (const auto& [name, text] : c.fields) Type(*fields.at(name), text);
     LeftClick(c.position);
@@ -677,12 +678,9 @@ TEST_F(GridWindowTest, ReferenceVoltageEditShowsTheLastKeysVoltage) {
     bool findEnabled;
   };
   const Case cases[] = {
-      {"5", "1.5986", true},
-      {"3V3", "0.9592", true},      // reads as 3
-      {"", "0.9592", false},        // unchanged, inputs invalid
-      {"0", "0.9592", false},
-      {"-2", "0.9592", false},
-      {"3.3", "1.0551", true},
+      {"5", "1.5986", true},  {"3V3", "0.9592", true},  // reads as 3
+      {"", "0.9592", false},                            // unchanged, inputs invalid
+      {"0", "0.9592", false}, {"-2", "0.9592", false}, {"3.3", "1.0551", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vref);

@@ -12,8 +12,8 @@
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
 #include "codegen/c_text.h"
-#include "tests/support/window_driver.h"
 #include "tests/support/recorded_designs.h"
+#include "tests/support/window_driver.h"
 #include "toolkit/window.h"
 
 namespace tanzo {

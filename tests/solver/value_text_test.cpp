@@ -1,11 +1,12 @@
 #include "solver/value_text.h"
-#include "toolkit/text_number.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "toolkit/text_number.h"
 
 namespace tanzo {
 namespace {

@@ -1,10 +1,10 @@
 // GoogleTest main for every test binary: one QApplication for the whole run, on
 // the offscreen platform unless the caller chose another, with a fixed C locale
 // so that number texts never depend on the machine.
-#include <QApplication>
-#include <QLocale>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLocale>
 #include <cstdlib>
 
 int main(int argc, char** argv) {

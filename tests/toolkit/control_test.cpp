@@ -1,24 +1,24 @@
 // Controls inside a real window: placement, keyboard order, events as the
 // user and the program cause them, lookups.
-#include "stream_builder.h"
-
-#include "toolkit/boundary.h"
 #include "toolkit/control.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/window.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QImage>
 #include <QTest>
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include "stream_builder.h"
+#include "toolkit/boundary.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/window.h"
 
 namespace {
 
@@ -52,12 +52,21 @@ class TkControlTest : public ::testing::Test {
 };
 
 TEST_F(TkControlTest, PositionsAreWindowCoordinatesInsideContainers) {
-  auto& group = Add<tk::GroupBox>("OptimizeGB", Stream().Box(20, 14, 368, 150).Text("Caption", "Optimize"));
-  auto& radio = Add<tk::RadioButton>("MinNumValRB", Stream().Text("InitialParent", "OptimizeGB").Box(31, 37, 246, 20));
+  auto& group =
+      Add<tk::GroupBox>("OptimizeGB", Stream().Box(20, 14, 368, 150).Text("Caption", "Optimize"));
+  auto& radio = Add<tk::RadioButton>(
+      "MinNumValRB", Stream().Text("InitialParent", "OptimizeGB").Box(31, 37, 246, 20));
   auto& canvas = Add<tk::Canvas>("KeyCA", Stream().Box(137, 190, 70, 40), 3);
-  auto& name = Add<tk::TextField>("KeyNameEF", Stream().Text("InitialParent", "KeyCA$3").Box(138, 190, 51, 16), 3);
-  auto& line20 = Add<tk::Line>("Line20", Stream().Set("X1", 10.0).Set("X2", 10.0).Set("Y1", 5.0).Set("Y2", 50.0));
-  auto& line22 = Add<tk::Line>("Line22", Stream().Text("InitialParent", "Line20").Set("X1", 10.0).Set("X2", 40.0).Set("Y1", 50.0).Set("Y2", 50.0));
+  auto& name = Add<tk::TextField>(
+      "KeyNameEF", Stream().Text("InitialParent", "KeyCA$3").Box(138, 190, 51, 16), 3);
+  auto& line20 = Add<tk::Line>(
+      "Line20", Stream().Set("X1", 10.0).Set("X2", 10.0).Set("Y1", 5.0).Set("Y2", 50.0));
+  auto& line22 = Add<tk::Line>("Line22", Stream()
+                                             .Text("InitialParent", "Line20")
+                                             .Set("X1", 10.0)
+                                             .Set("X2", 40.0)
+                                             .Set("Y1", 50.0)
+                                             .Set("Y2", 50.0));
 
   EXPECT_EQ(radio.Container(), &group);
   EXPECT_EQ(radio.Widget()->parentWidget(), group.Widget());
@@ -74,7 +83,8 @@ TEST_F(TkControlTest, PositionsAreWindowCoordinatesInsideContainers) {
   EXPECT_EQ(line22.Container(), &line20);
   EXPECT_EQ(line22.Widget()->parentWidget(), window_->Content());
   EXPECT_LE(line22.Left(), 10);
-  EXPECT_EQ(InWindow(line22), QPoint(static_cast<int>(line22.Left()), static_cast<int>(line22.Top())));
+  EXPECT_EQ(InWindow(line22),
+            QPoint(static_cast<int>(line22.Left()), static_cast<int>(line22.Top())));
   EXPECT_TRUE(line22.Widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
 
   // Moving the container moves what it contains.
@@ -113,7 +123,8 @@ TEST_F(TkControlTest, LookupsByNameAndIndex) {
   Add<tk::PushButton>("CheckPB", Stream().Text("Caption", "Check"));
 
   EXPECT_EQ(window_->ControlByNameIndex("HiSideREF", 2).Index(), 2);
-  EXPECT_EQ(&window_->ControlByNameIndex("hisideref", 1), &window_->ControlByNameIndex("HiSideREF", 1));
+  EXPECT_EQ(&window_->ControlByNameIndex("hisideref", 1),
+            &window_->ControlByNameIndex("HiSideREF", 1));
   EXPECT_EQ(window_->ControlByName("CheckPB").Index(), tk::kNoIndex);
   EXPECT_EQ(window_->Controls().size(), 4u);
   EXPECT_EQ(window_->Controls().back()->Name(), "CheckPB");
@@ -143,8 +154,10 @@ TEST_F(TkControlTest, TabOrderFollowsTabIndexAndContainers) {
   Add<tk::Label>("StaticText7", Stream().Int("TabIndex", 0));  // never takes focus
   Add<tk::TextField>("ContactREF", Stream().Int("TabIndex", 0));
   Add<tk::GroupBox>("OptimizeGB", Stream().Int("TabIndex", 3));
-  Add<tk::RadioButton>("MaxDistRB", Stream().Text("InitialParent", "OptimizeGB").Int("TabIndex", 1));
-  Add<tk::RadioButton>("MinNumValRB", Stream().Text("InitialParent", "OptimizeGB").Int("TabIndex", 0));
+  Add<tk::RadioButton>("MaxDistRB",
+                       Stream().Text("InitialParent", "OptimizeGB").Int("TabIndex", 1));
+  Add<tk::RadioButton>("MinNumValRB",
+                       Stream().Text("InitialParent", "OptimizeGB").Int("TabIndex", 0));
   Add<tk::TextField>("NumColEF", Stream().Int("TabIndex", 1));
   Add<tk::TextField>("Skipped", Stream().Int("TabIndex", 4).Bool("TabStop", false));
   Add<tk::PushButton>("PushButton1", Stream().Int("TabIndex", 12));
@@ -163,8 +176,8 @@ TEST_F(TkControlTest, TabOrderFollowsTabIndexAndContainers) {
     }
     w = w->nextInFocusChain();
   } while (w != first && order.size() < 20);
-  const std::vector<std::string> expected = {"ContactREF", "NumColEF", "NumRowEF", "MinNumValRB",
-                                             "MaxDistRB", "PushButton1"};
+  const std::vector<std::string> expected = {"ContactREF",  "NumColEF",  "NumRowEF",
+                                             "MinNumValRB", "MaxDistRB", "PushButton1"};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(window_->ControlByName("Skipped").Widget()->focusPolicy(), Qt::ClickFocus);
   EXPECT_EQ(window_->ControlByName("StaticText7").Widget()->focusPolicy(), Qt::NoFocus);
@@ -192,8 +205,10 @@ TEST_F(TkControlTest, StreamValuesRaiseNothingButLaterChangesDo) {
 TEST_F(TkControlTest, HandlersRunInTheOrderAttachedOnTheirOwnEvents) {
   auto& field = Add<tk::TextField>("NumColEF", Stream());
   std::vector<std::string> calls;
-  field.AddHandler(tk::Event::TextChange, "NumColEF_TextChange", [&](tk::Control&) { calls.push_back("change"); });
-  field.AddHandler(tk::Event::Open, "NumColEF_Open", [&](tk::Control&) { calls.push_back("open"); });
+  field.AddHandler(tk::Event::TextChange, "NumColEF_TextChange",
+                   [&](tk::Control&) { calls.push_back("change"); });
+  field.AddHandler(tk::Event::Open, "NumColEF_Open",
+                   [&](tk::Control&) { calls.push_back("open"); });
   const std::vector<std::pair<tk::Event, std::string>> expected = {
       {tk::Event::TextChange, "NumColEF_TextChange"}, {tk::Event::Open, "NumColEF_Open"}};
   EXPECT_EQ(field.AttachedHandlers(), expected);
@@ -203,16 +218,24 @@ TEST_F(TkControlTest, HandlersRunInTheOrderAttachedOnTheirOwnEvents) {
   EXPECT_EQ(calls, (std::vector<std::string>{"open", "change"}));
 
   // An event the class does not have cannot be hooked.
-  EXPECT_THROW(field.AddHandler(tk::Event::Action, "NumColEF_Action", [](tk::Control&) {}), tk::Error);
+  EXPECT_THROW(field.AddHandler(tk::Event::Action, "NumColEF_Action", [](tk::Control&) {}),
+               tk::Error);
   auto& label = Add<tk::Label>("StaticText1", Stream());
   EXPECT_THROW(label.AddHandler(tk::Event::TextChange, "x", [](tk::Control&) {}), tk::Error);
 }
 
 TEST_F(TkControlTest, ButtonsRaiseActionOnClicksOnly) {
-  auto& button = Add<tk::PushButton>("PushButton1", Stream().Text("Caption", "Find Resistor Values"));
+  auto& button =
+      Add<tk::PushButton>("PushButton1", Stream().Text("Caption", "Find Resistor Values"));
   auto& group = Add<tk::GroupBox>("OptimizeGB", Stream().Box(10, 10, 300, 100));
-  auto& minRB = Add<tk::RadioButton>("MinNumValRB", Stream().Text("Caption", "Min").Text("InitialParent", "OptimizeGB").Box(20, 30, 200, 20).Bool("Value", true));
-  auto& maxRB = Add<tk::RadioButton>("MaxDistRB", Stream().Text("Caption", "Max").Text("InitialParent", "OptimizeGB").Box(20, 60, 200, 20));
+  auto& minRB = Add<tk::RadioButton>("MinNumValRB", Stream()
+                                                        .Text("Caption", "Min")
+                                                        .Text("InitialParent", "OptimizeGB")
+                                                        .Box(20, 30, 200, 20)
+                                                        .Bool("Value", true));
+  auto& maxRB = Add<tk::RadioButton>(
+      "MaxDistRB",
+      Stream().Text("Caption", "Max").Text("InitialParent", "OptimizeGB").Box(20, 60, 200, 20));
   auto& hex = Add<tk::CheckBox>("ADHexCB", Stream().Text("Caption", "Hex"));
   (void)group;
   int pushes = 0, maxActions = 0, minActions = 0, hexActions = 0;
@@ -259,7 +282,9 @@ TEST_F(TkControlTest, ButtonsRaiseActionOnClicksOnly) {
 
 TEST_F(TkControlTest, PopupMenuRowsSelectionAndChange) {
   auto& popup = Add<tk::PopupMenu>(
-      "SeriesPU", Stream().Text("InitialValue", "E6\r\nE12\r\nE24\r\nE48\r\nE96\r\nE192").Int("SelectedRowIndex", 4));
+      "SeriesPU", Stream()
+                      .Text("InitialValue", "E6\r\nE12\r\nE24\r\nE48\r\nE96\r\nE192")
+                      .Int("SelectedRowIndex", 4));
   EXPECT_EQ(popup.RowCount(), 6);
   EXPECT_EQ(popup.RowText(5), "E192");
   EXPECT_EQ(popup.SelectedRowIndex(), 4);
@@ -272,7 +297,7 @@ TEST_F(TkControlTest, PopupMenuRowsSelectionAndChange) {
     changes.push_back(tk::CheckCast<tk::PopupMenu>(sender).SelectedRowIndex());
   });
   popup.SetSelectedRowIndex(1);
-  popup.SetSelectedRowIndex(1);  // no change
+  popup.SetSelectedRowIndex(1);            // no change
   popup.QtComboBox()->setCurrentIndex(0);  // as a user's pick arrives
   EXPECT_EQ(changes, (std::vector<int64_t>{1, 0}));
 
@@ -286,15 +311,18 @@ TEST_F(TkControlTest, PopupMenuRowsSelectionAndChange) {
 
 TEST_F(TkControlTest, ComboBoxReportsEveryTextChange) {
   auto& combo = Add<tk::ComboBox>(
-      "ADTypeCB", Stream()
-                      .Bool("AllowAutoComplete", false)
-                      .Text("InitialValue", "char\r\nunsigned char\r\nint\r\nunsigned int\r\nuint8\r\nuint16\r\nuint24")
-                      .Int("SelectedRowIndex", 0));
+      "ADTypeCB",
+      Stream()
+          .Bool("AllowAutoComplete", false)
+          .Text("InitialValue",
+                "char\r\nunsigned char\r\nint\r\nunsigned int\r\nuint8\r\nuint16\r\nuint24")
+          .Int("SelectedRowIndex", 0));
   EXPECT_EQ(combo.RowCount(), 7);
   EXPECT_EQ(combo.Text(), "char");
   std::vector<std::string> texts;
-  combo.AddHandler(tk::Event::Change, "ADTypeCB_Change",
-                   [&](tk::Control& sender) { texts.push_back(tk::CheckCast<tk::ComboBox>(sender).Text()); });
+  combo.AddHandler(tk::Event::Change, "ADTypeCB_Change", [&](tk::Control& sender) {
+    texts.push_back(tk::CheckCast<tk::ComboBox>(sender).Text());
+  });
   combo.SetSelectedRowIndex(1);
   EXPECT_EQ(texts.back(), "unsigned char");
   combo.QtComboBox()->lineEdit()->clear();
@@ -360,8 +388,10 @@ TEST_F(TkControlTest, TextFieldSettings) {
   EXPECT_EQ(field.QtLineEdit()->placeholderText(), "type here");
   EXPECT_TRUE(field.QtLineEdit()->alignment() & Qt::AlignRight);
   EXPECT_FALSE(field.QtLineEdit()->hasFrame());
-  EXPECT_EQ(field.QtLineEdit()->palette().color(QPalette::Active, QPalette::Text), QColor(0x99, 0x99, 0x99));
-  EXPECT_EQ(field.QtLineEdit()->palette().color(QPalette::Active, QPalette::Base), QColor(0xFE, 0xFF, 0xF8));
+  EXPECT_EQ(field.QtLineEdit()->palette().color(QPalette::Active, QPalette::Text),
+            QColor(0x99, 0x99, 0x99));
+  EXPECT_EQ(field.QtLineEdit()->palette().color(QPalette::Active, QPalette::Base),
+            QColor(0xFE, 0xFF, 0xF8));
   EXPECT_EQ(field.TextColor().value, 0x00999999u);
 
   field.SetSelectionStart(0);
@@ -378,7 +408,8 @@ TEST_F(TkControlTest, TextFieldSettings) {
 
 TEST_F(TkControlTest, TextChangeHandlerCanKeepAFieldReadOnlyInEffect) {
   const std::string address = "https://example.org/tanzo";
-  auto& field = Add<tk::TextField>("TextField1", Stream().Text("Text", "web link here").Bool("TabStop", false));
+  auto& field = Add<tk::TextField>("TextField1",
+                                   Stream().Text("Text", "web link here").Bool("TabStop", false));
   field.AddHandler(tk::Event::TextChange, "TextField1_TextChange", [&](tk::Control& sender) {
     auto& self = tk::CheckCast<tk::TextField>(sender);
     self.SetText(address);
@@ -418,8 +449,11 @@ TEST_F(TkControlTest, LinesAndBackdropsAreDrawnWhereTheyBelong) {
 }
 
 TEST_F(TkControlTest, FontSystemAtSizeZeroLeavesThePlatformFont) {
-  auto& plain = Add<tk::Label>("StaticText1", Stream().Text("FontName", "System").Set("FontSize", 0.0f).Set("FontUnit", tk::FontUnit{0}));
-  auto& small = Add<tk::TextField>("KeyNameEF", Stream().Text("FontName", "System").Set("FontSize", 8.0f), 0);
+  auto& plain = Add<tk::Label>(
+      "StaticText1",
+      Stream().Text("FontName", "System").Set("FontSize", 0.0f).Set("FontUnit", tk::FontUnit{0}));
+  auto& small =
+      Add<tk::TextField>("KeyNameEF", Stream().Text("FontName", "System").Set("FontSize", 8.0f), 0);
   auto& bold = Add<tk::Label>("StaticText2", Stream().Bool("Bold", true));
   EXPECT_FALSE(plain.Widget()->testAttribute(Qt::WA_SetFont));
   EXPECT_EQ(plain.Widget()->font(), QApplication::font(plain.Widget()));
@@ -429,7 +463,8 @@ TEST_F(TkControlTest, FontSystemAtSizeZeroLeavesThePlatformFont) {
 }
 
 TEST_F(TkControlTest, LabelShowsPlainTextWithLineBreaks) {
-  auto& label = Add<tk::Label>("StaticText2", Stream().Bool("Multiline", true).Text("Text", "<b>God Bless,</b>\r\nOndrel"));
+  auto& label = Add<tk::Label>(
+      "StaticText2", Stream().Bool("Multiline", true).Text("Text", "<b>God Bless,</b>\r\nOndrel"));
   EXPECT_EQ(label.Text(), "<b>God Bless,</b>\r\nOndrel");
   EXPECT_EQ(label.QtLabel()->textFormat(), Qt::PlainText);
   EXPECT_EQ(label.QtLabel()->text(), "<b>God Bless,</b>\nOndrel");

@@ -1,10 +1,8 @@
 // The shared menu bar model, its per-window views, handlers by item name and
 // the built-in Quit and Edit items.
-#include "toolkit/application.h"
-#include "toolkit/control.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/menu.h"
-#include "toolkit/window.h"
+
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +11,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
-#include <gtest/gtest.h>
+
+#include "toolkit/application.h"
+#include "toolkit/control.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/window.h"
 
 namespace {
 
@@ -113,7 +115,8 @@ TEST_F(TkMenuTest, LookupFindsItemsAtAnyDepth) {
   EXPECT_EQ(bar_->Lookup("UntitledMenu1")->Text(), "-");
   EXPECT_TRUE(bar_->Lookup("UntitledMenu0")->IsSeparator());
   EXPECT_EQ(tk::CheckCast<tk::QuitMenuItem>(bar_->Lookup("FileQuit"))->Name(), "FileQuit");
-  EXPECT_EQ(tk::CheckCast<tk::AppleMenuItem>(bar_->Lookup("HelpAboutTanzo"))->ClassName(), "AppleMenuItem");
+  EXPECT_EQ(tk::CheckCast<tk::AppleMenuItem>(bar_->Lookup("HelpAboutTanzo"))->ClassName(),
+            "AppleMenuItem");
   EXPECT_THROW(tk::CheckCast<tk::QuitMenuItem>(bar_->Lookup("EditCopy")), tk::TypeMismatchError);
   EXPECT_THROW(bar_->Lookup("EditRedo"), tk::OutOfBoundsError);
   EXPECT_EQ(bar_->Child("EditCopy"), nullptr);  // not a direct child of the bar
@@ -135,11 +138,11 @@ TEST_F(TkMenuTest, ChoosingAnItemRunsTheHandlerRegisteredUnderItsName) {
 
   std::vector<std::string> messages;
   tk::ScopedMessageBoxHandler capture([&](const std::string& text) { messages.push_back(text); });
-  app_.AddMenuHandler("HelpAboutTanzo", "_HelpAboutTanzo_Action", []() -> bool {
-    throw tk::NilObjectError("no window");
-  });
+  app_.AddMenuHandler("HelpAboutTanzo", "_HelpAboutTanzo_Action",
+                      []() -> bool { throw tk::NilObjectError("no window"); });
   ActionOf(*first_, "HelpAboutTanzo")->trigger();
-  EXPECT_EQ(messages, std::vector<std::string>{"An error occurred in _HelpAboutTanzo_Action: no window"});
+  EXPECT_EQ(messages,
+            std::vector<std::string>{"An error occurred in _HelpAboutTanzo_Action: no window"});
 }
 
 TEST_F(TkMenuTest, EditItemsActOnTheFocusedTextField) {

@@ -1,12 +1,13 @@
-#include "toolkit/control.h"
-#include "toolkit/error.h"
 #include "toolkit/property_stream.h"
-#include "toolkit/window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/error.h"
+#include "toolkit/window.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ TEST(TkPropertyStreamTest, WorkedEntriesByteForByte) {
       {"X1", 193.0, Bytes({0, 0, 0, 0, 0, 0x20, 0x68, 0x40})},
       {"FontName", std::string("System"), Bytes({6, 0, 0, 0}) + "System"},
       {"Text", std::string("\xCE\xA9"), Bytes({2, 0, 0, 0, 0xCE, 0xA9})},
-      {"Text", std::string("A/D accuracy  \xC2\xB1:"), Bytes({17, 0, 0, 0}) + "A/D accuracy  \xC2\xB1:"},
+      {"Text", std::string("A/D accuracy  \xC2\xB1:"),
+       Bytes({17, 0, 0, 0}) + "A/D accuracy  \xC2\xB1:"},
       {"Text", std::string(), Bytes({0, 0, 0, 0})},
       {"BackgroundColor", Color{0x00FFFFFF}, Bytes({0xFF, 0xFF, 0xFF, 0x00})},
       {"TextColor", Color{0x00FF0000}, Bytes({0x00, 0x00, 0xFF, 0x00})},
@@ -86,17 +88,28 @@ TEST(TkPropertyStreamTest, EncodeRefusesUnknownNamesAndWrongTypes) {
 // The calculator window's stream, as the form gives it.
 std::string MainWindowStream() {
   const std::vector<PropertyEntry> entries = {
-      {"Width", int64_t{765}},          {"Height", int64_t{569}},
-      {"MinimumWidth", int64_t{64}},    {"MinimumHeight", int64_t{64}},
-      {"MaximumWidth", int64_t{32000}}, {"MaximumHeight", int64_t{32000}},
-      {"Type", int64_t{0}},             {"Title", std::string("Tanzo Calculator")},
-      {"HasCloseButton", true},         {"HasMaximizeButton", false},
-      {"HasMinimizeButton", true},      {"HasFullScreenButton", false},
-      {"Resizeable", false},            {"Composite", false},
-      {"MacProcID", int64_t{0}},        {"FullScreen", false},
-      {"DefaultLocation", int64_t{0}},  {"Visible", true},
-      {"HasBackgroundColor", false},    {"BackgroundColor", Color{0x00FFFFFF}},
-      {"MenuBarVisible", true},         {"LiveResize", true},
+      {"Width", int64_t{765}},
+      {"Height", int64_t{569}},
+      {"MinimumWidth", int64_t{64}},
+      {"MinimumHeight", int64_t{64}},
+      {"MaximumWidth", int64_t{32000}},
+      {"MaximumHeight", int64_t{32000}},
+      {"Type", int64_t{0}},
+      {"Title", std::string("Tanzo Calculator")},
+      {"HasCloseButton", true},
+      {"HasMaximizeButton", false},
+      {"HasMinimizeButton", true},
+      {"HasFullScreenButton", false},
+      {"Resizeable", false},
+      {"Composite", false},
+      {"MacProcID", int64_t{0}},
+      {"FullScreen", false},
+      {"DefaultLocation", int64_t{0}},
+      {"Visible", true},
+      {"HasBackgroundColor", false},
+      {"BackgroundColor", Color{0x00FFFFFF}},
+      {"MenuBarVisible", true},
+      {"LiveResize", true},
   };
   return tk::EncodeProperties(entries);
 }
@@ -173,7 +186,8 @@ TEST(TkPropertyStreamTest, NamesMatchWithoutRegardToCase) {
 TEST(TkPropertyStreamTest, ApplyingUsesTheClassesOwnNames) {
   tk::Label label;
   // "HasBorder" is declared, but not by labels: the stream cannot be read.
-  EXPECT_THROW(tk::ApplyPropertyStream(label, Encode("HasBorder", true)), tk::UnsupportedFormatError);
+  EXPECT_THROW(tk::ApplyPropertyStream(label, Encode("HasBorder", true)),
+               tk::UnsupportedFormatError);
   // A stream that does not decode assigns nothing, not even its good entries.
   const std::string stream = Encode("Text", std::string("kept out")) + "Bogus " + Bytes({1});
   EXPECT_THROW(tk::ApplyPropertyStream(label, stream), tk::UnsupportedFormatError);
@@ -192,7 +206,8 @@ TEST(TkPropertyStreamTest, ApplyingUsesTheClassesOwnNames) {
 
 TEST(TkPropertyStreamTest, EntriesTakeEffectInStreamOrder) {
   tk::TextField field;
-  tk::ApplyPropertyStream(field, Encode("Text", std::string("first")) + Encode("Text", std::string("second")) +
+  tk::ApplyPropertyStream(field, Encode("Text", std::string("first")) +
+                                     Encode("Text", std::string("second")) +
                                      Encode("Index", tk::kNoIndex) + Encode("Index", int64_t{6}));
   EXPECT_EQ(field.Text(), "second");
   EXPECT_EQ(field.Index(), 6);

@@ -28,7 +28,7 @@ TEST(TkValTest, ReadsTheLeadingDecimalNumber) {
       {"-.25", -0.25},
       {"1e30", 1e30},
       {"1E-3", 1e-3},
-      {"2e", 2},    // no digit after the e: the exponent does not count
+      {"2e", 2},  // no digit after the e: the exponent does not count
       {"2e+", 2},
       {"2e+x", 2},
       {"3.3V", 3.3},
@@ -220,7 +220,10 @@ TEST(TkTextPartsTest, InStrGivesBytePositions) {
 TEST(TkTextPartsTest, TrimJoinAndLineEnd) {
   EXPECT_EQ(tk::Trim("  4.7k  "), "4.7k");
   EXPECT_EQ(tk::Trim("\t\r\n x \n"), "x");
-  EXPECT_EQ(tk::Trim("\xC2\xA0" "10\xC2\xB5" "\xC2\xA0"), "10\xC2\xB5");
+  EXPECT_EQ(tk::Trim("\xC2\xA0"
+                     "10\xC2\xB5"
+                     "\xC2\xA0"),
+            "10\xC2\xB5");
   EXPECT_EQ(tk::Trim("   "), "");
   EXPECT_EQ(tk::Trim(""), "");
   EXPECT_EQ(tk::Join({"a", "", "b"}, "\r\n"), "a\r\n\r\nb");
@@ -234,7 +237,10 @@ TEST(TkTextPartsTest, TrimJoinAndLineEnd) {
 
 TEST(TkTextPartsTest, DefineEncodingKeepsValidTextAndReplacesBrokenBytes) {
   EXPECT_EQ(tk::DefineEncodingUtf8("K\xC2\xB5"), "K\xC2\xB5");
-  EXPECT_EQ(tk::DefineEncodingUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(tk::DefineEncodingUtf8("a\xFF"
+                                   "b"),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(tk::DefineEncodingUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong "/"
 }
 

@@ -1,22 +1,22 @@
 // Window construction, the implicit instance, size and title-bar settings,
 // Return / Escape routed to the default and cancel buttons, and the focus a
 // window opens with.
-#include "stream_builder.h"
-#include "tests/support/window_driver.h"
-
-#include "toolkit/control.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/menu.h"
 #include "toolkit/window.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
-#include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include "stream_builder.h"
+#include "tests/support/window_driver.h"
+#include "toolkit/control.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/menu.h"
 
 namespace {
 
@@ -59,8 +59,9 @@ class ProbeWindow : public tk::Window {
     Log("CreateControls");
     for (const char* name : {"First", "Second"}) {
       AddControl(name, std::make_unique<tk::TextField>());
-      ControlByName(name).AddHandler(tk::Event::Open, std::string(name) + "_Open",
-                                     [this, name](tk::Control&) { Log(std::string(name) + " Open"); });
+      ControlByName(name).AddHandler(
+          tk::Event::Open, std::string(name) + "_Open",
+          [this, name](tk::Control&) { Log(std::string(name) + " Open"); });
     }
     auto ok = std::make_unique<tk::PushButton>();
     ok->SetDefault(true);
@@ -101,8 +102,9 @@ class TkWindowTest : public ::testing::Test {
 
 TEST_F(TkWindowTest, ConstructionRunsItsStepsInOrderAndOpensOneWindow) {
   ProbeWindow& window = tk::ImplicitWindow<ProbeWindow>();
-  const std::vector<std::string> expected = {"defaults",   "Layout",     "CreateControls", "First Open",
-                                             "Second Open", "Event_Open", "same window"};
+  const std::vector<std::string> expected = {"defaults",   "Layout",      "CreateControls",
+                                             "First Open", "Second Open", "Event_Open",
+                                             "same window"};
   EXPECT_EQ(log_, expected);
   EXPECT_EQ(&tk::ImplicitWindow<ProbeWindow>(), &window);
   EXPECT_EQ(tk::FindImplicitWindow<ProbeWindow>(), &window);
@@ -177,8 +179,10 @@ TEST_F(TkWindowTest, ReturnPressesTheDefaultButtonAndEscapeTheCancelButton) {
   ProbeWindow& window = tk::ImplicitWindow<ProbeWindow>();
   int ok = 0;
   int cancel = 0;
-  window.ControlByName("OkPB").AddHandler(tk::Event::Action, "OkPB_Action", [&](tk::Control&) { ++ok; });
-  window.ControlByName("CancelPB").AddHandler(tk::Event::Action, "CancelPB_Action", [&](tk::Control&) { ++cancel; });
+  window.ControlByName("OkPB").AddHandler(tk::Event::Action, "OkPB_Action",
+                                          [&](tk::Control&) { ++ok; });
+  window.ControlByName("CancelPB")
+      .AddHandler(tk::Event::Action, "CancelPB_Action", [&](tk::Control&) { ++cancel; });
   auto& field = window.ControlAs<tk::TextField>("First");
   field.SetFocus();
   QTest::keyClick(field.QtLineEdit(), Qt::Key_Return);
