@@ -150,16 +150,8 @@ TEST_F(RecordedWindowTest, CheckReadoutAndCodeAreTheRecordedOnes) {
   }
   std::vector<std::string> lines;
   for (const FieldTexts& f : designs) lines.push_back(Line(f));
-  const std::vector<std::string> stored =
-      testing::GoldenLines(std::string(TANZO_WINDOW_GOLDEN_DIR) + "/check_readout_code.txt", lines);
-  ASSERT_EQ(lines.size(), stored.size());
-  int reported = 0;
-  for (size_t k = 0; k < lines.size() && reported < 10; ++k) {
-    if (lines[k] != stored[k]) {
-      ADD_FAILURE() << "now:    " << lines[k] << "\nstored: " << stored[k];
-      ++reported;
-    }
-  }
+  testing::ExpectRecordedLines(std::string(TANZO_WINDOW_GOLDEN_DIR) + "/check_readout_code.txt",
+                               lines);
 }
 
 }  // namespace

@@ -48,16 +48,7 @@ TEST(RecordedKeyLimits, LimitsAreTheRecordedOnes) {
   for (const testing::RecordedDesign& d : testing::HostileDesigns()) {
     lines.push_back(LimitsLine(d));
   }
-  const std::vector<std::string> stored =
-      testing::GoldenLines(std::string(TANZO_CODEGEN_GOLDEN_DIR) + "/key_limits.txt", lines);
-  ASSERT_EQ(lines.size(), stored.size());
-  int reported = 0;
-  for (size_t k = 0; k < lines.size() && reported < 10; ++k) {
-    if (lines[k] != stored[k]) {
-      ADD_FAILURE() << "now:    " << lines[k] << "\nstored: " << stored[k];
-      ++reported;
-    }
-  }
+  testing::ExpectRecordedLines(std::string(TANZO_CODEGEN_GOLDEN_DIR) + "/key_limits.txt", lines);
 }
 
 }  // namespace

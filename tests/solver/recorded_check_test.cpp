@@ -13,7 +13,6 @@ namespace {
 
 using testing::Digest;
 using testing::Exact;
-using testing::GoldenLines;
 
 std::string CheckLine(const testing::RecordedDesign& d) {
   const CheckResult r = CheckDiff(d.keys, d.ladder, d.parameters, d.maxColumn + 1, d.maxRow + 1);
@@ -45,16 +44,7 @@ TEST(RecordedCheck, ResultsAreTheRecordedOnes) {
   std::vector<std::string> lines;
   for (const testing::RecordedDesign& d : testing::TypedDesigns(300)) lines.push_back(CheckLine(d));
   for (const testing::RecordedDesign& d : testing::HostileDesigns()) lines.push_back(CheckLine(d));
-  const std::vector<std::string> stored =
-      GoldenLines(std::string(TANZO_SOLVER_GOLDEN_DIR) + "/check_results.txt", lines);
-  ASSERT_EQ(lines.size(), stored.size());
-  int reported = 0;
-  for (size_t k = 0; k < lines.size() && reported < 10; ++k) {
-    if (lines[k] != stored[k]) {
-      ADD_FAILURE() << "now:    " << lines[k] << "\nstored: " << stored[k];
-      ++reported;
-    }
-  }
+  testing::ExpectRecordedLines(std::string(TANZO_SOLVER_GOLDEN_DIR) + "/check_results.txt", lines);
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 namespace tanzo {
 namespace {
 
-using testing::GoldenLines;
-
 std::string GoldenPath(const char* file) {
   return std::string(TANZO_SOLVER_GOLDEN_DIR) + "/" + file;
 }
@@ -35,17 +33,6 @@ std::string FindLine(const std::string& name, const FindInputs& in) {
 }
 
 // Compares line by line and names the first differences.
-void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& stored) {
-  ASSERT_EQ(actual.size(), stored.size()) << "the stored file has another number of designs";
-  int reported = 0;
-  for (size_t k = 0; k < actual.size() && reported < 10; ++k) {
-    if (actual[k] != stored[k]) {
-      ADD_FAILURE() << "now:    " << actual[k] << "\nstored: " << stored[k];
-      ++reported;
-    }
-  }
-}
-
 TEST(RecordedFind, WritesTheRecordedValues) {
   std::vector<std::string> lines;
   for (int64_t row = 0; row < 6; ++row) {
@@ -58,7 +45,7 @@ TEST(RecordedFind, WritesTheRecordedValues) {
     lines.push_back(FindLine("bench-8x8-E192", FullKeypadFind(enhanced)));
   }
   for (const auto& [name, in] : testing::TypedFinds(80)) lines.push_back(FindLine(name, in));
-  ExpectLines(lines, GoldenLines(GoldenPath("find_values.txt"), lines));
+  testing::ExpectRecordedLines(GoldenPath("find_values.txt"), lines);
 }
 
 // The score of every candidate the search can meet comes from the same
@@ -80,7 +67,7 @@ TEST(RecordedFind, SearchScoreIsTheRecordedOne) {
     EXPECT_EQ(OverlapScore(d.keys, d.ladder, d.parameters, columns, rows), r.score) << d.name;
     lines.push_back(line);
   }
-  ExpectLines(lines, GoldenLines(GoldenPath("search_scores.txt"), lines));
+  testing::ExpectRecordedLines(GoldenPath("search_scores.txt"), lines);
 }
 
 }  // namespace

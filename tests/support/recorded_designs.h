@@ -6,6 +6,8 @@
 // machine and library.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -302,6 +304,20 @@ inline std::vector<std::string> GoldenLines(const std::string& path,
   std::ifstream in(path, std::ios::binary);
   for (std::string line; std::getline(in, line);) stored.push_back(line);
   return stored;
+}
+
+// Compares `lines` with the golden file at `path` (rewritten first when
+// TANZO_UPDATE_GOLDEN is set) and reports the first ten lines that differ.
+inline void ExpectRecordedLines(const std::string& path, const std::vector<std::string>& lines) {
+  const std::vector<std::string> stored = GoldenLines(path, lines);
+  ASSERT_EQ(lines.size(), stored.size()) << "the stored file has another number of designs";
+  int reported = 0;
+  for (size_t k = 0; k < lines.size() && reported < 10; ++k) {
+    if (lines[k] != stored[k]) {
+      ADD_FAILURE() << "now:    " << lines[k] << "\nstored: " << stored[k];
+      ++reported;
+    }
+  }
 }
 
 }  // namespace tanzo::testing
