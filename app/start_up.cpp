@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -133,6 +134,10 @@ int StartApplication() {
 }
 
 int ProgramMain(int argc, char** argv) {
+  // A file-size limit set by the user's shell must not end the program in the
+  // middle of a save: ignored, the write fails (EFBIG) and the save reports it
+  // and leaves the old file as it was.
+  std::signal(SIGXFSZ, SIG_IGN);
   SetApplicationSwitches();
   // Tanzo takes no command line: Qt sees the program's name only, so no
   // argument (not even one of Qt's own) changes the run.

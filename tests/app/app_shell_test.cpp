@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -448,6 +450,28 @@ TEST(TanzoExecutable, IgnoresItsCommandLine) {
   ASSERT_TRUE(tanzo.waitForStarted(5000));
   EXPECT_FALSE(tanzo.waitForFinished(1500)) << "ended with status " << tanzo.exitCode() << ": "
                                             << tanzo.readAllStandardError().toStdString();
+  tanzo.kill();
+  tanzo.waitForFinished(5000);
+}
+
+// A shell's file-size limit makes a save fail with a message instead of
+// killing the program: the running program ignores SIGXFSZ.
+TEST(TanzoExecutable, IgnoresTheFileSizeSignal) {
+  QProcess tanzo;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  tanzo.setProcessEnvironment(environment);
+  tanzo.start(TANZO_EXECUTABLE, {});
+  ASSERT_TRUE(tanzo.waitForStarted(5000));
+  // Give it the time to reach its event loop, then read its ignored signals.
+  EXPECT_FALSE(tanzo.waitForFinished(1000));
+  std::ifstream status("/proc/" + std::to_string(tanzo.processId()) + "/status");
+  std::string line;
+  uint64_t ignored = 0;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigIgn:", 0) == 0) ignored = std::stoull(line.substr(7), nullptr, 16);
+  }
+  EXPECT_NE(ignored & (uint64_t{1} << (SIGXFSZ - 1)), 0u) << std::hex << ignored;
   tanzo.kill();
   tanzo.waitForFinished(5000);
 }
