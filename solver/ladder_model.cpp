@@ -78,8 +78,17 @@ double PullDownSum(const LadderValues& ladder, int64_t column, int64_t rowFromBo
 }
 
 Corners CornersOf(double resistance, const DesignParameters& p) {
-  return ValueTempCof(resistance, p.tolerance, p.tolerance, kReferenceTemperature,
-                      p.tempCoefficient, p.tempCoefficient, p.tMax, p.tMin, 0, 1);
+  // The tolerance and the coefficient are spreads both ways, and the two
+  // temperatures a range whichever field holds which: "-1" %, "-100" ppm/°C
+  // or "-40 to 85" typed into the maximum-first fields would otherwise give
+  // negative drifts that narrow the band below the tolerance alone, and
+  // decoder limits too tight for the real keypad. Designs typed the intended
+  // way (maximum first, no signs) keep their corners bit for bit.
+  const bool swapped = p.tMax < p.tMin;
+  return ValueTempCof(resistance, std::fabs(p.tolerance), std::fabs(p.tolerance),
+                      kReferenceTemperature, std::fabs(p.tempCoefficient),
+                      std::fabs(p.tempCoefficient), swapped ? p.tMin : p.tMax,
+                      swapped ? p.tMax : p.tMin, 0, 1);
 }
 
 }  // namespace tanzo

@@ -84,7 +84,8 @@ struct DesignParameters {
   int64_t bits = 0;            // A/D resolution
 };
 
-// ValueTempCof with the arguments every caller passes.
+// ValueTempCof with the arguments every caller passes: the tolerance and the
+// coefficient by magnitude and the temperatures in order, highest first.
 Corners CornersOf(double resistance, const DesignParameters& p);
 
 }  // namespace tanzo

@@ -112,6 +112,42 @@ TEST_F(GenerateCodeTest, ASecondSaveReplacesTheFileWithTheSameBytes) {
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
+// "Temperature Range: [-40] to [85]" reads as a range to anyone: typed lowest
+// first, or with a signed coefficient or tolerance, the design gets the same
+// bands as typed the intended way (maximum first), never narrower ones: in
+// the check, in the readout and in the generated limits.
+TEST_F(GenerateCodeTest, TheTemperatureRangeAndTheSpreadsCountInEitherOrderAndSign) {
+  FindDefaultDesign();
+  struct Seen {
+    std::string summary, low, high;
+    std::vector<std::array<int64_t, 4>> keys;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto see = [&](const char* tMax, const char* tMin, const char* coefficient,
+                       const char* tolerance) {
+    Type(w->TempMaxEF(), tMax);
+    Type(w->TempMinEF(), tMin);
+    Type(w->RTempCoEF(), coefficient);
+    Type(w->RPercent(), tolerance);
+    Click(w->CheckPB());
+    test_support::MouseClick(w->KeyCA(41), Qt::LeftButton);  // column 1, third row
+    Generate(dir / "keys.c");
+    return Seen{w->WarningsST().Text(),
+                w->ADCntMinEF().Text(),
+                w->ADCntMaxEF().Text(),
+                {w->KeysInAssendingADValue.begin(), w->KeysInAssendingADValue.begin() + 6}};
+  };
+  const Seen intended = see("85", "-40", "100", "1");
+  EXPECT_EQ(intended.low, "528");
+  EXPECT_EQ(intended.high, "549");
+  // Wider than at the window's own 40 .. 10 degrees (530 .. 546).
+  EXPECT_EQ(see("-40", "85", "100", "1"), intended);
+  EXPECT_EQ(see("85", "-40", "-100", "1"), intended);
+  EXPECT_EQ(see("85", "-40", "100", "-1"), intended);
+  EXPECT_EQ(see("-40", "85", "-100", "-1"), intended);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 TEST_F(GenerateCodeTest, CancellingTheDialogWritesNothingAndSaysNothing) {
   FindDefaultDesign();
   w->ADOutputVoltageEF().SetText("");

@@ -41,6 +41,43 @@ TEST(ValueTempCof, HugeTemperaturesGiveInfinitiesWithoutUndefinedBehaviour) {
   EXPECT_FALSE(std::isnan(n.hi));  // NaN drift compares false: the sums form with dC
 }
 
+TEST(CornersOf, SignsAndTheOrderOfTheTemperaturesNeverNarrowTheBand) {
+  // The window's design typed the intended way: 1 %, 100 ppm/°C, 85 .. -40.
+  DesignParameters typed;
+  typed.tolerance = 1;
+  typed.tempCoefficient = 100;
+  typed.tMax = 85;
+  typed.tMin = -40;
+  const Corners intended = CornersOf(4700, typed);
+  EXPECT_EQ(intended.hi, ValueTempCof(4700, 1, 1, 25.0f, 100, 100, 85, -40, 0, 1).hi);
+  EXPECT_EQ(intended.lo, ValueTempCof(4700, 1, 1, 25.0f, 100, 100, 85, -40, 0, 1).lo);
+  // Wider than the tolerance alone: the cold drift of 65 degrees applies.
+  EXPECT_GT(intended.hi, 4700 * 1.0165 - 1e-6);
+  EXPECT_LT(intended.lo, 4700 * 0.9835 + 1e-6);
+
+  struct Case {
+    const char* what;
+    double tolerance, coefficient, tMax, tMin;
+  };
+  const Case cases[] = {
+      {"range typed lowest first", 1, 100, -40, 85},
+      {"negative coefficient", 1, -100, 85, -40},
+      {"negative tolerance", -1, 100, 85, -40},
+      {"all three", -1, -100, -40, 85},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DesignParameters p;
+    p.tolerance = c.tolerance;
+    p.tempCoefficient = c.coefficient;
+    p.tMax = c.tMax;
+    p.tMin = c.tMin;
+    const Corners corners = CornersOf(4700, p);
+    EXPECT_EQ(corners.hi, intended.hi);
+    EXPECT_EQ(corners.lo, intended.lo);
+  }
+}
+
 TEST(ADof, BandAroundTheNominalCount) {
   struct Case {
     double v;
