@@ -48,9 +48,13 @@ PositionBand BandAtPosition(const LadderValues& ladder, const DesignParameters& 
                             VoltageRule rule) {
   PositionBand result;
   result.pullDownSum = PullDownSum(ladder, ColumnOf(index), RowFromBottomOf(index));
-  // The whole pull-down sum is cornered as one resistor.
+  // The whole pull-down sum is cornered as one resistor: every resistor of
+  // the sum has the same relative spread, so the sum's extremes are the sums
+  // of theirs. A node voltage rises with the pull-down and falls with the
+  // pull-up, so the opposite corners give its extremes.
+  const DesignParameters s = AsSpreads(p);
   result.band =
-      KeyBandOf(CornersOf(result.pullDownSum, p), CornersOf(ladder.hiSide[0], p), p, rule);
+      KeyBandOf(CornersOf(result.pullDownSum, s), CornersOf(ladder.hiSide[0], s), s, rule);
   return result;
 }
 

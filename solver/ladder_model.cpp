@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "solver/saturating.h"
 #include "toolkit/text_number.h"
@@ -80,6 +81,15 @@ double PullDownSum(const LadderValues& ladder, int64_t column, int64_t rowFromBo
 Corners CornersOf(double resistance, const DesignParameters& p) {
   return ValueTempCof(resistance, p.tolerance, p.tolerance, kReferenceTemperature,
                       p.tempCoefficient, p.tempCoefficient, p.tMax, p.tMin, 0, 1);
+}
+
+DesignParameters AsSpreads(const DesignParameters& p) {
+  DesignParameters s = p;
+  s.tolerance = std::fabs(p.tolerance);
+  s.tempCoefficient = std::fabs(p.tempCoefficient);
+  s.contact = std::fabs(p.contact);
+  if (p.tMin > p.tMax) std::swap(s.tMin, s.tMax);
+  return s;
 }
 
 }  // namespace tanzo

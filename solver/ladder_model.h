@@ -87,4 +87,15 @@ struct DesignParameters {
 // ValueTempCof with the arguments every caller passes.
 Corners CornersOf(double resistance, const DesignParameters& p);
 
+// The parameters as the spreads a built keypad can show. A tolerance,
+// temperature coefficient or contact resistance typed with a minus sign
+// spreads by its size all the same (data sheets give the coefficient of
+// carbon-film resistors as a negative number, and a resistor's value can lie
+// on either side of its nominal), and the operating temperatures span the
+// range between the two typed values, whichever field holds the larger.
+// Taken as typed, such values would narrow a key's band below what the key
+// reads, and the decoder would miss the key. Inputs without a minus sign or
+// a swap come back unchanged.
+DesignParameters AsSpreads(const DesignParameters& p);
+
 }  // namespace tanzo
