@@ -52,9 +52,8 @@ PositionBand BandAtPosition(const LadderValues& ladder, const DesignParameters& 
   // the sum has the same relative spread, so the sum's extremes are the sums
   // of theirs. A node voltage rises with the pull-down and falls with the
   // pull-up, so the opposite corners give its extremes.
-  const DesignParameters s = AsSpreads(p);
-  result.band =
-      KeyBandOf(CornersOf(result.pullDownSum, s), CornersOf(ladder.hiSide[0], s), s, rule);
+  result.band = KeyBandOf(SpreadCornersOf(result.pullDownSum, p),
+                          SpreadCornersOf(ladder.hiSide[0], p), AsSpreads(p), rule);
   return result;
 }
 

@@ -98,4 +98,12 @@ Corners CornersOf(double resistance, const DesignParameters& p);
 // a swap come back unchanged.
 DesignParameters AsSpreads(const DesignParameters& p);
 
+// The corners a key's band takes: ValueTempCof on the parameters as spreads,
+// its drift raised to the true one where single precision held it lower.
+// ValueTempCof rounds the drift to single precision, which can lie below the
+// true drift by a part in 10^8: enough, now and then, to put a band's edge
+// one count inside a reading the key gives. Where the held drift is not
+// below the true one, the corners are ValueTempCof's bit for bit.
+Corners SpreadCornersOf(double resistance, const DesignParameters& p);
+
 }  // namespace tanzo

@@ -353,7 +353,40 @@ int main(void) {
   return problems;
 }
 
-TEST(PhysicalKeyLimits, EveryReadingOfAGoodKeyLiesInItsLimitsAndDecodes) {
+// The limits of the good keys of a design: the keys the check leaves plain.
+std::vector<LadderKey> LimitsOfGoodKeys(const LadderValues& ladder, const DesignParameters& p,
+                                        const KeyGrid& keys) {
+  KeyLimitInputs in;
+  in.ladder = ladder;
+  in.design = p;
+  for (size_t i = 0; i < kKeyPositions; ++i) {
+    in.isKey[i] = keys[i] == KeyState::Key;
+    in.names[i] = "K" + std::to_string(i);
+  }
+  return ComputeKeyLimits(in).keys;
+}
+
+// Samples every key's circuit, expects its readings inside its limits, and
+// runs the compiled decoder over them.
+void ExpectEveryReadingDecodes(const std::string& name, const LadderValues& ladder,
+                               const DesignParameters& p, const std::vector<LadderKey>& keys,
+                               testing::DesignRandom& random) {
+  std::vector<Readings> readings;
+  for (const LadderKey& key : keys) {
+    const Divider divider = DividerOf(ladder, key.index);
+    const KeyReadings r = SampleKey(divider, p, random);
+    readings.push_back(r.range);
+    EXPECT_GE(r.range.low, key.low)
+        << key.name << " limits " << key.low << " .. " << key.high << ": lowest reading "
+        << r.range.low << " at " << Describe(r.lowest, divider, p);
+    EXPECT_LE(r.range.high, key.high)
+        << key.name << " limits " << key.low << " .. " << key.high << ": highest reading "
+        << r.range.high << " at " << Describe(r.highest, divider, p);
+  }
+  EXPECT_EQ(DecodesEveryReading(name, keys, readings, p), "");
+}
+
+TEST(PhysicalKeyLimits, EveryReadingOfAGoodKeyOfFindsDesignsLiesInItsLimitsAndDecodes) {
   testing::DesignRandom random(0x7A4E0);
   for (const PhysicalDesign& design : Designs()) {
     SCOPED_TRACE(design.name);
@@ -361,33 +394,36 @@ TEST(PhysicalKeyLimits, EveryReadingOfAGoodKeyLiesInItsLimitsAndDecodes) {
     const FindResult found = FindResistorValues(design.find);
     ASSERT_TRUE(found.ok) << found.message;
     const LadderValues ladder = LadderFromTexts(found.hiSide, found.loSide);
-    KeyLimitInputs in;
-    in.ladder = ladder;
-    in.design = p;
-    for (size_t i = 0; i < kKeyPositions; ++i) {
-      in.isKey[i] = found.check.keys[i] == KeyState::Key;
-      in.names[i] = "K" + std::to_string(i);
-    }
-    const std::vector<LadderKey> keys = ComputeKeyLimits(in).keys;
-    // Find leaves at least two good keys in every design of the table, and
-    // the generator takes them.
+    const std::vector<LadderKey> keys = LimitsOfGoodKeys(ladder, p, found.check.keys);
+    // Find leaves at least one good key in every design of the table (two
+    // or more in most), and the generator takes them.
     ASSERT_GE(keys.size(), 1u);
     ASSERT_EQ(CheckKeysForCode(keys, CodeOptions{}, p.bits), std::nullopt);
-
-    std::vector<Readings> readings;
-    for (const LadderKey& key : keys) {
-      const Divider divider = DividerOf(ladder, key.index);
-      const KeyReadings r = SampleKey(divider, p, random);
-      readings.push_back(r.range);
-      EXPECT_GE(r.range.low, key.low)
-          << key.name << " limits " << key.low << " .. " << key.high << ": lowest reading "
-          << r.range.low << " at " << Describe(r.lowest, divider, p);
-      EXPECT_LE(r.range.high, key.high)
-          << key.name << " limits " << key.low << " .. " << key.high << ": highest reading "
-          << r.range.high << " at " << Describe(r.highest, divider, p);
-    }
-    EXPECT_EQ(DecodesEveryReading(design.name, keys, readings, p), "");
+    ExpectEveryReadingDecodes(design.name, ladder, p, keys, random);
   }
+}
+
+// A value typed so that the key's highest ideal input lies 10^-8 count above
+// the rounding point 511.5, with tolerance and accuracy 0: the highest reading
+// is 512. Taken with its drift in single precision (0.0025 held as
+// 0.0024999999441), the key's high corner puts the input 3 x 10^-8 count
+// lower, below the rounding point, and the high limit would be 511: a
+// reading of 512 would decode as no key.
+TEST(PhysicalKeyLimits, DriftHeldInSinglePrecisionDoesNotCutTheBandEdge) {
+  const DesignParameters p{0, 100, 50, 10, 0, 0, 3.3, 10};
+  LadderValues ladder;
+  ladder.hiSide[0] = 10000;
+  // x = Rk (1 + d) / (Rk (1 + d) + R0 (1 - d)) x 1024 with d = 25 x 100e-6.
+  const long double d = 25 * 100e-6L;
+  const long double q = (511.5L + 1e-8L) / 1024;
+  ladder.hiSide[1] = static_cast<double>(q / (1 - q) * 10000 * (1 - d) / (1 + d));
+  const KeyGrid keys = CheckDiff(Block(2, 1), ladder, p, 2, 1).keys;
+  ASSERT_EQ(keys[static_cast<size_t>(KeyIndex(0, 1))], KeyState::Key);
+  const std::vector<LadderKey> limits = LimitsOfGoodKeys(ladder, p, keys);
+  ASSERT_EQ(limits.size(), 2u);
+  EXPECT_EQ(limits[1].high, 512);
+  testing::DesignRandom random(0x51);
+  ExpectEveryReadingDecodes("band_edge", ladder, p, limits, random);
 }
 
 }  // namespace
