@@ -147,10 +147,11 @@ struct CircuitState {
 };
 
 // The converter's ideal input, V / Vref x 2^bits, worked out in long double
-// so that it is nearer the real value than the limits' double arithmetic.
+// so that it is nearer the real value than the limits' double arithmetic. The
+// tolerance and the coefficient are ± spreads of their size.
 long double IdealInput(const Divider& d, const DesignParameters& p, const CircuitState& s) {
-  const long double tol = static_cast<long double>(p.tolerance) / 100;
-  const long double alpha = static_cast<long double>(p.tempCoefficient) / 1e6L;
+  const long double tol = std::fabs(static_cast<long double>(p.tolerance)) / 100;
+  const long double alpha = std::fabs(static_cast<long double>(p.tempCoefficient)) / 1e6L;
   const long double dT = static_cast<long double>(s.temperature) - 25;
   auto value = [&](double nominal, size_t k) {
     return nominal * (1 + s.tolerance[k] * tol) * (1 + s.coefficient[k] * alpha * dT);
