@@ -44,8 +44,10 @@ struct KeyLimitsResult {
 };
 
 // Each key's accepted A/D band and the keys in ladder order. The band is the
-// one the design check compares: the high limit includes the contact
-// resistance, so a reading of a worn key is still taken.
+// one the design check compares (BandAtPosition): the high limit includes the
+// contact resistance, so a reading of a worn key is still taken, and the
+// parameters count as spreads, so a negative temperature coefficient or swapped
+// temperatures widen the band as they widen the readings.
 KeyLimitsResult ComputeKeyLimits(const KeyLimitInputs& in);
 
 // The declaration style and the types of the decoder, as the options window
@@ -95,8 +97,8 @@ std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
 // order; the design check marks both keys of every such pair), or two keys
 // whose bands lie out of ladder order without overlapping (which the check
 // does not mark). Each message says what helps: other resistor values for
-// bands that overlap or lie out of order, a correct tolerance, temperature
-// coefficient or contact resistance for an empty band.
+// bands that overlap or lie out of order, a correct resistor value or
+// tolerance for an empty band.
 std::optional<std::string> CheckKeyBands(const std::vector<LadderKey>& keys);
 
 // Raised by GenCCodeText for inputs that CheckKeysForCode refuses.

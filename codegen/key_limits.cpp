@@ -49,8 +49,9 @@ std::optional<std::string> CheckKeyBands(const std::vector<LadderKey>& keys) {
   for (const LadderKey& key : keys) {
     if (key.low > key.high) {
       return "The A/D range of key " + key.name + " is empty (" + BandText(key) +
-             "): its lowest reading lies above its highest. A negative tolerance, temperature "
-             "coefficient or contact resistance does this; correct it, then generate again.";
+             "): its lowest reading lies above its highest. A negative resistor value, or a "
+             "tolerance and temperature drift of 100 % or more, does this; correct it, then "
+             "generate again.";
     }
   }
   // Any two keys, as the design check compares them: after a check no two

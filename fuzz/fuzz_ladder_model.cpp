@@ -48,6 +48,24 @@ void Corners(FuzzedDataProvider& in) {
                         tMin <= 25 && tMin > -50 && extra == 0 && factor == 1;
   if (sensible && !(c.lo <= c.hi)) Fail("the low corner lies above the high corner");
   if (sensible && !(c.lo <= r && r <= c.hi)) Fail("the corners do not hold the resistance");
+
+  // A key's band takes the sizes: a minus sign or swapped temperatures
+  // spread a resistor as much as the plain values, and never less than
+  // ValueTempCof on those values.
+  tanzo::DesignParameters p;
+  p.tolerance = tolerance;
+  p.tempCoefficient = coefficient;
+  p.tMax = tMax;
+  p.tMin = tMin;
+  const tanzo::Corners s = tanzo::SpreadCornersOf(r, p);
+  const tanzo::Corners plain = tanzo::CornersOf(r, tanzo::AsSpreads(p));
+  const bool sensibleSizes = r >= 0 && r < 1e300 && std::fabs(tolerance) < 100 &&
+                             std::fabs(coefficient) < 1e4 && tMax < 100 && tMax > -50 &&
+                             tMin < 100 && tMin > -50;
+  if (sensibleSizes && !(s.lo <= r && r <= s.hi)) Fail("the spread corners do not hold it");
+  if (sensibleSizes && !(s.lo <= plain.lo && plain.hi <= s.hi)) {
+    Fail("the spread corners are narrower than ValueTempCof's");
+  }
 }
 
 void Sums(FuzzedDataProvider& in) {

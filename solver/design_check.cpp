@@ -128,13 +128,15 @@ NeighbourFindings CompareNeighbours(const KeyGrid& keys, const Block& block,
   return found;
 }
 
-// Each present key's band, in ladder order, and every pair of them that
-// meets. O(n^2) over at most 64 keys: 2016 comparisons of two integers.
-void CompareEveryPair(const Block& block, const DesignParameters& p, CheckResult& result) {
+// Each present key's band as the generated code takes it, in ladder order,
+// and every pair of them that meets. O(n^2) over at most 64 keys: 2016
+// comparisons of two integers.
+void CompareEveryPair(const Block& block, const LadderValues& ladder, const DesignParameters& p,
+                      CheckResult& result) {
   for (int64_t k : block.keys) {
-    const size_t ks = static_cast<size_t>(k);
-    const KeyCountBand b = KeyBandOf(block.corners[ks], block.pullUp, p, kLimitVoltages);
-    result.bands.push_back(KeyBand{k, block.pullDown[ks], b.band.low, b.band.high, b.known});
+    const PositionBand b = BandAtPosition(ladder, p, k, kLimitVoltages);
+    result.bands.push_back(
+        KeyBand{k, b.pullDownSum, b.band.band.low, b.band.band.high, b.band.known});
   }
   const std::vector<KeyBand>& bands = result.bands;
   for (size_t a = 0; a < bands.size(); ++a) {
@@ -192,7 +194,7 @@ CheckResult CheckDiff(const KeyGrid& keys, const LadderValues& ladder, const Des
   result.worstKeyIndex = WorstKey(found.scores);
   result.overlaps = std::move(found.overlaps);
 
-  CompareEveryPair(block, p, result);
+  CompareEveryPair(block, ladder, p, result);
 
   for (const OverlapPair& o : result.overlaps) MarkPair(result.keys, o.current, o.partner);
   for (const MeetingBands& m : result.meetingBands) MarkPair(result.keys, m.first, m.second);

@@ -83,7 +83,10 @@ struct CheckResult {
 // that are no neighbours overlap. Each pair of present keys whose bands (as
 // the readout shows them and the generated code takes them) share a count is
 // marked, and so is every pair with a key whose band is not known. After a
-// check no two plain keys overlap.
+// check no two plain keys overlap. The neighbour comparisons take the
+// resistor corners by the sizes of the tolerance and the coefficient
+// (CornersOf); these bands take every parameter as a spread (AsSpreads,
+// SpreadCornersOf), as the generated code does.
 CheckResult CheckDiff(const KeyGrid& keys, const LadderValues& ladder, const DesignParameters& p,
                       int64_t columns, int64_t rows);
 

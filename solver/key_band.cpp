@@ -48,9 +48,12 @@ PositionBand BandAtPosition(const LadderValues& ladder, const DesignParameters& 
                             VoltageRule rule) {
   PositionBand result;
   result.pullDownSum = PullDownSum(ladder, ColumnOf(index), RowFromBottomOf(index));
-  // The whole pull-down sum is cornered as one resistor.
-  result.band =
-      KeyBandOf(CornersOf(result.pullDownSum, p), CornersOf(ladder.hiSide[0], p), p, rule);
+  // The whole pull-down sum is cornered as one resistor: every resistor of
+  // the sum has the same relative spread, so the sum's extremes are the sums
+  // of theirs. A node voltage rises with the pull-down and falls with the
+  // pull-up, so the opposite corners give its extremes.
+  result.band = KeyBandOf(SpreadCornersOf(result.pullDownSum, p),
+                          SpreadCornersOf(ladder.hiSide[0], p), AsSpreads(p), rule);
   return result;
 }
 

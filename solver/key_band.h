@@ -93,7 +93,10 @@ KeyCountBand KeyBandOf(const Corners& key, const Corners& pullUp, const DesignPa
                        VoltageRule rule);
 
 // The key at grid position `index` of a ladder: its pull-down resistance and
-// its band.
+// its band, with the parameters taken as spreads (AsSpreads, SpreadCornersOf):
+// the band that the key readout shows, the generated code accepts, and the
+// design check compares for every pair of keys. It holds every reading the
+// key can give.
 struct PositionBand {
   double pullDownSum = 0;
   KeyCountBand band;

@@ -2,11 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "solver/saturating.h"
 #include "toolkit/text_number.h"
 
 namespace tanzo {
+
+namespace {
+
+// The corners in one of ValueTempCof's two forms, with the drift given.
+Corners CornersInForm(bool productsForm, double resistance, double toleranceUp,
+                      double toleranceDown, double drift, double t) {
+  Corners c;
+  if (productsForm) {
+    c.hi = resistance * (1 + toleranceUp / 100) * (1 + drift) * (1 + t);
+    c.lo = (1 - toleranceDown / 100) * resistance * (1 - drift) * (1 - t);
+  } else {
+    c.hi = (1 + toleranceUp / 100 + drift + t) * resistance;
+    c.lo = (1 - toleranceDown / 100 - drift - t) * resistance;
+  }
+  return c;
+}
+
+}  // namespace
 
 Corners ValueTempCof(double resistance, double toleranceUp, double toleranceDown,
                      float referenceTemperature, double coefficientUp, double coefficientDown,
@@ -16,17 +35,11 @@ Corners ValueTempCof(double resistance, double toleranceUp, double toleranceDown
   const float hot = ToSingle((tMax - referenceTemperature) * (coefficientUp / 1000000));
   const float cold = ToSingle((referenceTemperature - tMin) * (coefficientDown / 1000000));
   const double t = (extraDrift / 1000000) * extraFactor;
-  Corners c;
-  if (hot > cold) {
-    const double dH = hot;
-    c.hi = resistance * (1 + toleranceUp / 100) * (1 + dH) * (1 + t);
-    c.lo = (1 - toleranceDown / 100) * resistance * (1 - dH) * (1 - t);
-  } else {
-    const double dC = cold;
-    c.hi = (1 + toleranceUp / 100 + dC + t) * resistance;
-    c.lo = (1 - toleranceDown / 100 - dC - t) * resistance;
-  }
-  return c;
+  // When the hot drift is larger, the products form with it; otherwise the
+  // sums form with the cold drift.
+  const bool productsForm = hot > cold;
+  return CornersInForm(productsForm, resistance, toleranceUp, toleranceDown,
+                       productsForm ? hot : cold, t);
 }
 
 int64_t LargestCount(int64_t bits) {
@@ -81,14 +94,39 @@ Corners CornersOf(double resistance, const DesignParameters& p) {
   // The tolerance and the coefficient are spreads both ways, and the two
   // temperatures a range whichever field holds which: "-1" %, "-100" ppm/°C
   // or "-40 to 85" typed into the maximum-first fields would otherwise give
-  // negative drifts that narrow the band below the tolerance alone, and
-  // decoder limits too tight for the real keypad. Designs typed the intended
-  // way (maximum first, no signs) keep their corners bit for bit.
-  const bool swapped = p.tMax < p.tMin;
-  return ValueTempCof(resistance, std::fabs(p.tolerance), std::fabs(p.tolerance),
-                      kReferenceTemperature, std::fabs(p.tempCoefficient),
-                      std::fabs(p.tempCoefficient), swapped ? p.tMin : p.tMax,
-                      swapped ? p.tMax : p.tMin, 0, 1);
+  // negative drifts that narrow the band below the tolerance alone. Designs
+  // typed the intended way (maximum first, no signs) keep their corners bit
+  // for bit.
+  const DesignParameters s = AsSpreads(p);
+  return ValueTempCof(resistance, s.tolerance, s.tolerance, kReferenceTemperature,
+                      s.tempCoefficient, s.tempCoefficient, s.tMax, s.tMin, 0, 1);
+}
+
+DesignParameters AsSpreads(const DesignParameters& p) {
+  DesignParameters s = p;
+  s.tolerance = std::fabs(p.tolerance);
+  s.tempCoefficient = std::fabs(p.tempCoefficient);
+  s.contact = std::fabs(p.contact);
+  if (p.tMin > p.tMax) std::swap(s.tMin, s.tMax);
+  return s;
+}
+
+Corners SpreadCornersOf(double resistance, const DesignParameters& p) {
+  const DesignParameters s = AsSpreads(p);
+  const double coefficient = s.tempCoefficient / 1000000;
+  const double hot = (s.tMax - kReferenceTemperature) * coefficient;
+  const double cold = (kReferenceTemperature - s.tMin) * coefficient;
+  // ValueTempCof's form and drift, the drift raised to its double-precision
+  // value where single precision rounded it down. Either form holds every
+  // ratio of pull-down to pull-up the resistors give; a node voltage depends
+  // on nothing else.
+  const float heldHot = ToSingle(hot);
+  const float heldCold = ToSingle(cold);
+  const bool productsForm = heldHot > heldCold;
+  const double held = productsForm ? heldHot : heldCold;
+  // The held drift first: where it is not a number it stays so.
+  const double drift = std::max(held, std::max(hot, cold));
+  return CornersInForm(productsForm, resistance, s.tolerance, s.tolerance, drift, 0);
 }
 
 }  // namespace tanzo

@@ -88,4 +88,23 @@ struct DesignParameters {
 // coefficient by magnitude and the temperatures in order, highest first.
 Corners CornersOf(double resistance, const DesignParameters& p);
 
+// The parameters as the spreads a built keypad can show. A tolerance,
+// temperature coefficient or contact resistance typed with a minus sign
+// spreads by its size all the same (data sheets give the coefficient of
+// carbon-film resistors as a negative number, and a resistor's value can lie
+// on either side of its nominal), and the operating temperatures span the
+// range between the two typed values, whichever field holds the larger.
+// Taken as typed, such values would narrow a key's band below what the key
+// reads, and the decoder would miss the key. Inputs without a minus sign or
+// a swap come back unchanged.
+DesignParameters AsSpreads(const DesignParameters& p);
+
+// The corners a key's band takes: ValueTempCof on the parameters as spreads,
+// its drift raised to the true one where single precision held it lower.
+// ValueTempCof rounds the drift to single precision, which can lie below the
+// true drift by a part in 10^8: enough, now and then, to put a band's edge
+// one count inside a reading the key gives. Where the held drift is not
+// below the true one, the corners are ValueTempCof's bit for bit.
+Corners SpreadCornersOf(double resistance, const DesignParameters& p);
+
 }  // namespace tanzo

@@ -53,7 +53,7 @@ TEST(CodegenCheckKeysForCode, RefusalsNameTheKeyAndTheReason) {
         "Other resistor values are needed"}},
       {"empty band",
        KeysWithBands({0, 1025}, {3, 1023}),
-       {"KeyPad_1", "empty", "1025 to 1023", "negative tolerance"}},
+       {"KeyPad_1", "empty", "1025 to 1023", "negative resistor value"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tanzo {
 namespace {
@@ -72,6 +73,56 @@ TEST(KeyBands, BandOfAPositionAndWhetherBandsMeet) {
   EXPECT_TRUE(BandsMeet({12, 15}, {10, 20}));
   EXPECT_FALSE(BandsMeet({10, 20}, {21, 30}));
   EXPECT_FALSE(BandsMeet({21, 30}, {10, 20}));
+}
+
+// A minus sign on the tolerance, the temperature coefficient (as data sheets
+// give it for carbon-film resistors) or the contact resistance, and swapped
+// temperatures, spread the readings as much as the plain values do: the band
+// a key's limits and readout take is the same, never narrower. The neighbour
+// comparisons that score Find's candidates keep the values as typed.
+TEST(KeyBands, SignsAndSwappedTemperaturesSpreadTheBandAsTheirSizesDo) {
+  LadderValues ladder;
+  ladder.hiSide[0] = 10000;
+  ladder.hiSide[1] = 6650;
+  ladder.loSide[0] = 2210;
+  const DesignParameters plain{5, 500, 70, -20, 10, 1, 5, 12};
+  const PositionBand reference = BandAtPosition(ladder, plain, KeyIndex(1, 1), kLimitVoltages);
+  EXPECT_EQ(AsSpreads(plain).tolerance, plain.tolerance);
+  EXPECT_EQ(AsSpreads(plain).tMin, plain.tMin);
+  struct Case {
+    const char* what;
+    void (*apply)(DesignParameters&);
+  };
+  const Case cases[] = {
+      {"negative coefficient", [](DesignParameters& p) { p.tempCoefficient = -500; }},
+      {"negative tolerance", [](DesignParameters& p) { p.tolerance = -5; }},
+      {"negative contact", [](DesignParameters& p) { p.contact = -10; }},
+      {"swapped temperatures", [](DesignParameters& p) { std::swap(p.tMin, p.tMax); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DesignParameters p = plain;
+    c.apply(p);
+    for (VoltageRule rule : {kLimitVoltages, kReadoutVoltages}) {
+      const PositionBand key = BandAtPosition(ladder, p, KeyIndex(1, 1), rule);
+      EXPECT_EQ(key.band.band.low, reference.band.band.low);
+      EXPECT_EQ(key.band.band.high, reference.band.band.high);
+    }
+    const DesignParameters s = AsSpreads(p);
+    EXPECT_EQ(s.tolerance, plain.tolerance);
+    EXPECT_EQ(s.tempCoefficient, plain.tempCoefficient);
+    EXPECT_EQ(s.contact, plain.contact);
+    EXPECT_EQ(s.tMin, plain.tMin);
+    EXPECT_EQ(s.tMax, plain.tMax);
+  }
+  // Taken as typed, a negative coefficient narrows the corners below the
+  // tolerance alone: 6650 ohm at 5 % would not reach 6982.5 ohm. The corners
+  // every comparison starts from take it by its size.
+  EXPECT_LT(ValueTempCof(6650, 5, 5, 25.0f, -500, -500, 70, -20, 0, 1).hi, 6650 * 1.05);
+  DesignParameters carbon = plain;
+  carbon.tempCoefficient = -500;
+  EXPECT_EQ(CornersOf(6650, carbon).hi, CornersOf(6650, plain).hi);
+  EXPECT_GT(CornersOf(6650, carbon).hi, 6650 * 1.05);
 }
 
 }  // namespace

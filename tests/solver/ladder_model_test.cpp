@@ -78,6 +78,29 @@ TEST(CornersOf, SignsAndTheOrderOfTheTemperaturesNeverNarrowTheBand) {
   }
 }
 
+// The corners of a key's band keep ValueTempCof's form; where single
+// precision held the drift below its true value, the true drift is taken.
+TEST(SpreadCornersOf, TrueDriftWhereSinglePrecisionHeldItLower) {
+  // 100 ppm/°C over 40 .. 10 °C: 0.0015 is held as 0.0015000000130, above
+  // the true drift: ValueTempCof's corners bit for bit.
+  const DesignParameters window{1, 100, 40, 10, 5, 2, 3.3, 10};
+  EXPECT_EQ(SpreadCornersOf(4700, window).hi, CornersOf(4700, window).hi);
+  EXPECT_EQ(SpreadCornersOf(4700, window).lo, CornersOf(4700, window).lo);
+  // 100 ppm/°C over 50 .. 10 °C: 0.0025 is held as 0.0024999999441.
+  const DesignParameters hot{1, 100, 50, 10, 5, 2, 3.3, 10};
+  ASSERT_LT(CornersOf(4700, hot).hi, 4700 * 1.01 * 1.0025);
+  EXPECT_EQ(SpreadCornersOf(4700, hot).hi, 4700 * 1.01 * 1.0025);
+  EXPECT_EQ(SpreadCornersOf(4700, hot).lo, (1 - 0.01) * 4700 * (1 - 0.0025));
+  // The cold side rounds down too (25 - 0 = 25 degrees): the sums form.
+  const DesignParameters cold{1, 100, 25, 0, 5, 2, 3.3, 10};
+  EXPECT_EQ(SpreadCornersOf(4700, cold).hi, (1 + 0.01 + 0.0025) * 4700);
+  EXPECT_EQ(SpreadCornersOf(4700, cold).lo, (1 - 0.01 - 0.0025) * 4700);
+  // A temperature that is not a number leaves ValueTempCof's corners.
+  DesignParameters unknown = window;
+  unknown.tMax = std::nan("");
+  EXPECT_EQ(SpreadCornersOf(4700, unknown).hi, CornersOf(4700, unknown).hi);
+}
+
 TEST(ADof, BandAroundTheNominalCount) {
   struct Case {
     double v;
