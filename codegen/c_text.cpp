@@ -48,6 +48,22 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
+// The blank-separated words of a text.
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
 // The lines of the file in order: each writer below appends its section, and
 // a line the file leaves empty is added as an empty line.
 class LineWriter {
@@ -332,6 +348,49 @@ const std::set<std::string_view>& CKeywords() {
   return keywords;
 }
 
+// Why a typed type cannot stand in the decoder, or nothing. The type is
+// written before the name it declares: the parameter ADValue for the reading
+// type; the function's result and the variables KeyCode and LastKeyCode,
+// which the decoder assigns, for the key code type. It must name one type
+// that holds a number: type keywords ("unsigned char"), or one name of the
+// user's own (a typedef such as uint8_t), with qualifiers where C allows
+// them.
+std::optional<std::string> TypeNameProblem(std::string_view typed, bool keyCodeType) {
+  static const std::set<std::string_view> kTypeWords = {
+      "char", "short", "int", "long", "signed", "unsigned", "float", "double", "_Bool", "bool"};
+  const std::string role = keyCodeType ? "key code return type" : "data type from A/D";
+  const auto refused = [&](const std::string& why) {
+    return "The " + role + " \"" + Trimmed(typed) + "\" cannot be used: " + why +
+           " Choose a type in File > Preferences..., then generate again.";
+  };
+  int64_t typeWords = 0;
+  int64_t ownNames = 0;
+  for (const std::string& word : Words(typed)) {
+    const bool identifierShape =
+        IsCIdentifier(word) || CKeywords().count(word) != 0 || word == "bool";
+    if (!identifierShape) {
+      return refused("it is not a C type name (only letters, digits, underscores and blanks).");
+    }
+    if (kTypeWords.count(word) != 0) {
+      ++typeWords;
+    } else if (word == "const" || word == "volatile" || (word == "register" && !keyCodeType)) {
+      if (keyCodeType) {
+        return refused(
+            "it is the type of DecodeKeys's result and of KeyCode and LastKeyCode, which the "
+            "decoder assigns, so it cannot be \"const\" or \"volatile\".");
+      }
+    } else if (CKeywords().count(word) != 0) {
+      return refused("\"" + word + "\" does not belong in a type that holds a number.");
+    } else {
+      ++ownNames;
+    }
+  }
+  if (ownNames > 1 || (ownNames == 1 && typeWords > 0) || ownNames + typeWords == 0) {
+    return refused("it does not name one type.");
+  }
+  return std::nullopt;
+}
+
 std::string KeyPlace(const LadderKey& key) {
   const int64_t column = ColumnOf(key.index) + 1;
   const int64_t row = RowFromBottomOf(key.index) + 1;
@@ -377,17 +436,39 @@ std::optional<std::string> TypeProblem(const std::vector<LadderKey>& keys,
 }  // namespace
 
 std::optional<int64_t> LargestValueOf(std::string_view declaration) {
-  std::string type = Trimmed(declaration);
-  if (type.starts_with('#')) return std::nullopt;
-  for (const std::string_view word : {"static ", "const "}) {
-    if (type.starts_with(word)) type.erase(0, word.size());
+  if (Trimmed(declaration).starts_with('#')) return std::nullopt;
+  // The type's words without storage class and qualifiers, one blank apart:
+  // "static  const uint8" and "volatile uint8_t" name uint8 and uint8_t.
+  std::string type;
+  for (const std::string& word : Words(declaration)) {
+    if (word == "static" || word == "const" || word == "volatile" || word == "register") continue;
+    type += (type.empty() ? "" : " ") + word;
   }
-  for (const std::string_view word : {"static ", "const "}) {
-    if (type.starts_with(word)) type.erase(0, word.size());
-  }
+  // The standard's least ranges for the standard types, the exact ones for
+  // the fixed-width types of <stdint.h>; uint8 .. uint24 are the options
+  // window's own names. int, unsigned int and long are as wide as the target
+  // makes them and are not judged.
   static const std::pair<std::string_view, int64_t> kRanges[] = {
-      {"char", 127},  {"signed char", 127}, {"unsigned char", 255},
-      {"uint8", 255}, {"uint16", 65535},    {"uint24", 16777215},
+      {"char", 127},
+      {"signed char", 127},
+      {"unsigned char", 255},
+      {"uint8", 255},
+      {"uint16", 65535},
+      {"uint24", 16777215},
+      {"short", 32767},
+      {"short int", 32767},
+      {"signed short", 32767},
+      {"signed short int", 32767},
+      {"unsigned short", 65535},
+      {"unsigned short int", 65535},
+      {"int8_t", 127},
+      {"uint8_t", 255},
+      {"int16_t", 32767},
+      {"uint16_t", 65535},
+      {"int32_t", 2147483647},
+      {"uint32_t", 4294967295},
+      {"_Bool", 1},
+      {"bool", 1},
   };
   for (const auto& [name, largest] : kRanges) {
     if (type == name) return largest;
@@ -474,6 +555,17 @@ std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
   }
   if (Trimmed(options.dataTypeFromAD).empty()) {
     return "The data type from A/D is empty. Choose a type in File > Preferences...";
+  }
+  if (auto problem = TypeNameProblem(options.keyCodeReturnType, true)) return problem;
+  if (auto problem = TypeNameProblem(options.dataTypeFromAD, false)) return problem;
+  // KeyCode carries every key code and KeyNONE: a _Bool turns them into 0
+  // and 1, and keys read as one another.
+  if (const auto largest = LargestValueOf(options.keyCodeReturnType); largest && *largest < 127) {
+    return "The key code return type \"" + Trimmed(options.keyCodeReturnType) +
+           "\" holds values only up to " + std::to_string(*largest) +
+           ", but DecodeKeys returns key codes up to " + std::to_string(keys.size() - 1) +
+           " and KeyNONE, 127. Choose a wider type in File > Preferences..., then generate "
+           "again.";
   }
   if (auto problem = CheckKeyBands(keys)) return problem;
   return TypeProblem(keys, options, adBits);

@@ -126,7 +126,7 @@ TEST(CodegenCheckKeysForCode, ReadingTypeMustHoldEveryCountOfTheConverter) {
       {"uint16", 17, true},
       {"uint24", 24, false},
       {"uint24", 25, true},
-      {" static const uint8 ", 9, true},
+      {" const uint8 ", 9, true},
       {"signed char", 8, true},
       // As wide as the target makes them, or the user's own type: not judged.
       {"int", 32, false},
@@ -168,6 +168,56 @@ TEST(CodegenCheckKeysForCode, ReadingTypeMustHoldEveryCountOfTheConverter) {
   o = {};
   o.constantKeyword = "  static const uint8";
   EXPECT_EQ(CheckKeysForCode(keys, o, 16), std::nullopt);
+}
+
+// Both lists of the options window take typed text. A text that cannot
+// stand as the type of the result, of KeyCode and LastKeyCode (which the
+// decoder assigns) or of the parameter ADValue would give a file that does
+// not compile, or a decoder whose key codes collapse: it is refused, naming
+// the list and the text.
+TEST(CodegenCheckKeysForCode, TypedTypesMustNameOneNumberType) {
+  struct Case {
+    bool keyCodeType;
+    const char* typed;
+    const char* reason;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {true, "const char", "cannot be \"const\" or \"volatile\""},
+      {true, "volatile unsigned char", "cannot be \"const\" or \"volatile\""},
+      {true, "static char", "\"static\" does not belong"},
+      {true, "void", "\"void\" does not belong"},
+      {true, "char*", "not a C type name"},
+      {true, "_Bool", "holds values only up to 1"},
+      {true, "bool", "holds values only up to 1"},
+      {true, "int8_t", nullptr},
+      {true, "signed char", nullptr},
+      {true, "unsigned", nullptr},
+      {false, "static int", "\"static\" does not belong"},
+      {false, "void", "\"void\" does not belong"},
+      {false, "int *", "not a C type name"},
+      {false, "unsigned int;", "not a C type name"},
+      {false, "my reading", "does not name one type"},
+      {false, "unsigned uint8_t", "does not name one type"},
+      {false, "const", "does not name one type"},
+      {false, "const volatile unsigned short", nullptr},
+      {false, "register int", nullptr},
+      {false, "uint16_t", nullptr},
+      {false, "float", nullptr},
+  };
+  const auto keys = KeysWithBands({0, 20, 60}, {5, 40, 127});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CodeOptions o;
+    (c.keyCodeType ? o.keyCodeReturnType : o.dataTypeFromAD) = c.typed;
+    const auto message = CheckKeysForCode(keys, o, 8);
+    ASSERT_EQ(message.has_value(), c.reason != nullptr) << message.value_or("");
+    if (!message) continue;
+    const std::string list = c.keyCodeType ? "key code return type" : "data type from A/D";
+    for (const std::string& part : {list + " \"" + c.typed + "\"", std::string(c.reason),
+                                    std::string("File > Preferences...")}) {
+      EXPECT_NE(message->find(part), std::string::npos) << *message << " lacks " << part;
+    }
+  }
 }
 
 TEST(CodegenCheckKeysForCode, EmptyTypesAreRefused) {

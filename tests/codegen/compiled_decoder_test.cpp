@@ -176,10 +176,14 @@ std::string Typedefs(const CodeOptions& o) {
   if (all.find("uint8 ") != std::string::npos) text += "typedef unsigned char uint8;\n";
   if (all.find("uint16 ") != std::string::npos) text += "typedef unsigned short uint16;\n";
   if (all.find("uint24 ") != std::string::npos) text += "typedef unsigned long uint24;\n";
+  if (all.find("_t ") != std::string::npos) text += "#include <stdint.h>\n";
   return text;
 }
 
-bool SignedReading(const std::string& type) { return type == "char" || type == "int"; }
+bool SignedReading(const std::string& type) {
+  return type == "char" || type == "int" || type == "short" || type == "int8_t" ||
+         type == "int16_t";
+}
 
 struct Build {
   std::string name;
@@ -359,6 +363,20 @@ TEST(CodegenCompiledDecoder, TreesOfOneTwoThreeAndSixtyFourKeys) {
   CompileAll(builds);
 }
 
+// Keys whose limits reach 0 and the largest count of `bits`.
+std::vector<std::vector<LadderKey>> ExtremeDesigns(int64_t bits) {
+  const int64_t top = LargestCount(bits);
+  const int64_t half = top / 2;
+  return {
+      KeysWithBands({0}, {top}),                          // one key over the whole range
+      KeysWithBands({top - 5}, {top}),                    // one key at the top
+      KeysWithBands({0}, {top - 1}),                      // one below: the guard stays
+      KeysWithBands({0, 5}, {2, top}),                    // two keys from 0 to the top
+      KeysWithBands({3, half + 2}, {half, top}),          // two keys, the lower above 0
+      KeysWithBands({0, 2, top - 1}, {0, top - 3, top}),  // three keys, one count at each end
+  };
+}
+
 // Designs at the edges of every listed reading type: the converter as wide
 // as the type (int and unsigned int as a 16-bit target has them), a top limit
 // at the type's largest value, a lowest limit of 0, trees of one, two and
@@ -379,15 +397,7 @@ TEST(CodegenCompiledDecoder, LimitsAtTheExtremesOfEveryType) {
   size_t rotation = 0;
   for (const auto& [readingType, bits] : readingBits) {
     const int64_t top = LargestCount(bits);
-    const int64_t half = top / 2;
-    const std::vector<std::vector<LadderKey>> designs = {
-        KeysWithBands({0}, {top}),                          // one key over the whole range
-        KeysWithBands({top - 5}, {top}),                    // one key at the top
-        KeysWithBands({0}, {top - 1}),                      // one below: the guard stays
-        KeysWithBands({0, 5}, {2, top}),                    // two keys from 0 to the top
-        KeysWithBands({3, half + 2}, {half, top}),          // two keys, the lower above 0
-        KeysWithBands({0, 2, top - 1}, {0, top - 3, top}),  // three keys, one count at each end
-    };
+    const std::vector<std::vector<LadderKey>> designs = ExtremeDesigns(bits);
     for (size_t d = 0; d < designs.size(); ++d) {
       for (size_t l = 0; l < std::size(kLimitStyles); ++l) {
         ++rotation;
@@ -407,6 +417,40 @@ TEST(CodegenCompiledDecoder, LimitsAtTheExtremesOfEveryType) {
         builds.push_back(std::move(b));
       }
     }
+  }
+  CompileAll(builds);
+}
+
+// Types typed into the options window's lists: the standard's narrow types
+// and those of <stdint.h>, at the widest converter each holds. A reading of
+// full scale must neither wrap around into another key's band (int8_t reads
+// 200 as -56) nor leave "ADValue <= 255" for a uint8_t in the decoder, which
+// gcc -Wextra rejects as always true.
+TEST(CodegenCompiledDecoder, TypedReadingTypesAtTheirWidestConverter) {
+  const std::pair<const char*, int64_t> readingBits[] = {
+      {"int8_t", 7},          {"uint8_t", 8},  {"short", 15},
+      {"unsigned short", 16}, {"int16_t", 15}, {"uint16_t", 16},
+  };
+  std::vector<Build> builds;
+  size_t rotation = 0;
+  for (const auto& [readingType, bits] : readingBits) {
+    for (const auto& keys : ExtremeDesigns(bits)) {
+      for (const auto& limits : {kLimitStyles[0], kLimitStyles[1]}) {
+        ++rotation;
+        const char* returnType = rotation % 2 ? "int8_t" : "unsigned char";
+        Build b;
+        b.file = FileFor(keys, bits);
+        b.file.options = Options(limits, kKeyCodeStyles[rotation % std::size(kKeyCodeStyles)],
+                                 returnType, readingType);
+        ASSERT_EQ(CheckKeysForCode(b.file.keys, b.file.options, bits), std::nullopt);
+        b.name = BuildName(builds.size(), {readingType, limits.keyword, returnType});
+        builds.push_back(std::move(b));
+      }
+    }
+    // One bit more and full scale no longer fits: refused.
+    CodeOptions o;
+    o.dataTypeFromAD = readingType;
+    EXPECT_NE(CheckKeysForCode(KeysWithBands({0}, {3}), o, bits + 1), std::nullopt) << readingType;
   }
   CompileAll(builds);
 }
