@@ -15,6 +15,7 @@
 
 #include "codegen/c_text.h"
 #include "tests/support/codegen_fixtures.h"
+#include "tests/support/test_files.h"
 
 namespace tanzo {
 namespace {
@@ -25,22 +26,6 @@ using testing::KeysWithBands;
 using testing::kKeyCodeStyles;
 using testing::kLimitStyles;
 using testing::kTypeChoices;
-
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-RunResult Run(const std::string& command) {
-  RunResult result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-  result.status = pclose(pipe);
-  return result;
-}
 
 // The readings a harness tries: every count up to 16 bits; beyond, every
 // count near 0, near full scale and near each limit, and an even spread in
@@ -207,8 +192,8 @@ std::string CompileAndRun(const Build& build, const fs::path& root) {
   const bool mixedSigns =
       o.constantKeyword == "  const unsigned int" && SignedReading(o.dataTypeFromAD);
   if (mixedSigns) {
-    const RunResult lint =
-        Run("cd '" + dir.string() + "' && gcc -std=c99 -Wall -Wextra -fsyntax-only main.c");
+    const test_support::CommandResult lint = test_support::RunCommand(
+        "cd '" + dir.string() + "' && gcc -std=c99 -Wall -Wextra -fsyntax-only main.c");
     std::istringstream lines(lint.output);
     for (std::string line; std::getline(lines, line);) {
       if (line.find("warning:") != std::string::npos &&
@@ -226,14 +211,15 @@ std::string CompileAndRun(const Build& build, const fs::path& root) {
           std::string(compiler) +
           (c99 ? " -std=c99 -Wall -Wextra -Werror" : " -std=c89 -pedantic -Wall -Wextra -Werror");
       const std::string exe = (dir / (std::string("decoder_") + compiler)).string();
-      const RunResult compiled = Run("cd '" + dir.string() + "' && " + how + flags +
-                                     (c99 ? " main.c -o '" + exe + "'" : " -fsyntax-only main.c"));
+      const test_support::CommandResult compiled =
+          test_support::RunCommand("cd '" + dir.string() + "' && " + how + flags +
+                                   (c99 ? " main.c -o '" + exe + "'" : " -fsyntax-only main.c"));
       if (compiled.status != 0) {
         problems += how + " does not compile:\n" + compiled.output;
         continue;
       }
       if (!c99) continue;
-      const RunResult ran = Run("'" + exe + "'");
+      const test_support::CommandResult ran = test_support::RunCommand("'" + exe + "'");
       if (ran.status != 0) problems += how + " decodes wrongly:\n" + ran.output;
     }
   }

@@ -12,6 +12,7 @@
 
 #include "codegen/c_text.h"
 #include "tests/support/codegen_fixtures.h"
+#include "tests/support/test_files.h"
 
 namespace tanzo {
 namespace {
@@ -32,15 +33,9 @@ TEST(CodegenHostileText, LineBreaksInAQuotedTextBecomeBlanks) {
 }
 
 std::string Compile(const fs::path& file, const std::string& flags) {
-  const std::string command = "cc " + flags + " -c '" + file.string() + "' -o /dev/null 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "cc could not be started";
-  std::string output;
-  char buffer[4096];
-  size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  const int status = pclose(pipe);
-  return status == 0 ? std::string() : "cc " + flags + " failed:\n" + output;
+  const test_support::CommandResult cc =
+      test_support::RunCommand("cc " + flags + " -c '" + file.string() + "' -o /dev/null");
+  return cc.status == 0 ? std::string() : "cc " + flags + " failed:\n" + cc.output;
 }
 
 TEST(CodegenHostileText, NastyDesignsCompile) {

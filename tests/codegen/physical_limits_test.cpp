@@ -34,6 +34,7 @@
 #include "solver/resistor_search.h"
 #include "tests/support/codegen_fixtures.h"
 #include "tests/support/recorded_designs.h"
+#include "tests/support/test_files.h"
 
 namespace tanzo {
 namespace {
@@ -286,22 +287,6 @@ std::string Describe(const CircuitState& s, const Divider& d, const DesignParame
   return o.str();
 }
 
-struct ProbeResult {
-  int status = -1;
-  std::string output;
-};
-
-ProbeResult Run(const std::string& command) {
-  ProbeResult result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-  result.status = pclose(pipe);
-  return result;
-}
-
 // Compiles the generated decoder with a harness that gives it each physical
 // reading of each key, after a reading that decodes otherwise, and expects
 // that key's code within the debounce (the 7th call) and on every call after.
@@ -342,12 +327,12 @@ int main(void) {
   std::ofstream(dir / "main.c", std::ios::binary) << c.str();
   const std::string exe = (dir / "decoder").string();
   std::string problems;
-  const ProbeResult built =
-      Run("cd '" + dir.string() + "' && cc -std=c99 -O1 -w main.c -o '" + exe + "'");
+  const test_support::CommandResult built = test_support::RunCommand(
+      "cd '" + dir.string() + "' && cc -std=c99 -O1 -w main.c -o '" + exe + "'");
   if (built.status != 0) {
     problems = "does not compile:\n" + built.output;
   } else {
-    const ProbeResult ran = Run("'" + exe + "'");
+    const test_support::CommandResult ran = test_support::RunCommand("'" + exe + "'");
     if (ran.status != 0) problems = "decodes wrongly:\n" + ran.output;
   }
   if (problems.empty()) fs::remove_all(dir);

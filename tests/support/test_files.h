@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,26 @@
 #include <system_error>
 
 namespace test_support {
+
+// What a shell command printed (standard output and error) and its status
+// as pclose gives it (-1 when it could not be started).
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+
+// Runs `command` through the shell, for the tests that compile and run the
+// generated C with the system's compiler.
+inline CommandResult RunCommand(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
+  result.status = pclose(pipe);
+  return result;
+}
 
 // The bytes of the file, unchanged; the empty text when it cannot be read.
 inline std::string ReadFile(const std::filesystem::path& path) {
