@@ -202,34 +202,16 @@ int CopyOwnerAndMode(int fd, const struct stat& old) {
   return 0;
 }
 
-// Writes the text into a new temporary file beside the target and flushes
-// and closes it; then it replaces the target (or becomes it). `old` is the
-// file replaced, or null for a new file. On failure the temporary file is
-// removed and the target was not touched.
-void WriteByRename(const Target& target, std::string_view bytes, const struct stat* old) {
-  // A new file gets the permissions every new file gets (0666 less the
-  // umask); a replacement starts private and takes the old file's owner and
-  // bits before it takes its place.
-  const TempFile temp = CreateTempBeside(target, old != nullptr ? 0600 : 0666);
+// Writes the whole text into a new temporary file beside the target, created
+// with `mode`, flushed and closed, and returns its name; on failure the file
+// is removed again and the target was not touched. When `old` is given, the
+// copy takes that file's owner and permission bits.
+fs::path WriteTempCopy(const Target& target, std::string_view bytes, mode_t mode,
+                       const struct stat* old) {
+  const TempFile temp = CreateTempBeside(target, mode);
   Descriptor file(temp.fd);
   int error = WriteAllAt(file.get(), bytes, 0);
   if (error == 0 && old != nullptr) error = CopyOwnerAndMode(file.get(), *old);
-  if (error == 0) error = SyncToDisk(file.get());
-  if (error == 0) error = file.Close();
-  if (error == 0 && ::rename(temp.path.c_str(), target.path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp.path.c_str());
-    NotWritten(target, Reason(error));
-  }
-  SyncFolderBestEffort(target.path.parent_path());
-}
-
-// Writes the whole text into a temporary copy beside the target and removes
-// it again on failure; returns its name.
-fs::path WriteTempCopy(const Target& target, std::string_view bytes) {
-  const TempFile temp = CreateTempBeside(target, 0600);
-  Descriptor file(temp.fd);
-  int error = WriteAllAt(file.get(), bytes, 0);
   if (error == 0) error = SyncToDisk(file.get());
   if (error == 0) error = file.Close();
   if (error != 0) {
@@ -237,6 +219,21 @@ fs::path WriteTempCopy(const Target& target, std::string_view bytes) {
     NotWritten(target, Reason(error));
   }
   return temp.path;
+}
+
+// Writes the text into a temporary copy that then replaces the target (or
+// becomes it). `old` is the file replaced, or null for a new file.
+void WriteByRename(const Target& target, std::string_view bytes, const struct stat* old) {
+  // A new file gets the permissions every new file gets (0666 less the
+  // umask); a replacement starts private and takes the old file's owner and
+  // bits before it takes its place.
+  const fs::path temp = WriteTempCopy(target, bytes, old != nullptr ? 0600 : 0666, old);
+  if (::rename(temp.c_str(), target.path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    NotWritten(target, Reason(error));
+  }
+  SyncFolderBestEffort(target.path.parent_path());
 }
 
 // Reserves the disk blocks a longer text needs, without changing the file,
@@ -285,7 +282,7 @@ void RewriteInPlace(const Target& target, std::string_view bytes, off_t newSize)
   std::string old;
   if (const int error = ReadAll(file.get(), st.st_size, old)) NotWritten(target, Reason(error));
 
-  const fs::path copy = WriteTempCopy(target, bytes);
+  const fs::path copy = WriteTempCopy(target, bytes, 0600, nullptr);
   int error = ReserveSpace(file.get(), st.st_size, newSize);
   if (error != 0) {
     ::unlink(copy.c_str());
