@@ -366,8 +366,7 @@ std::optional<std::string> TypeNameProblem(std::string_view typed, bool keyCodeT
   int64_t typeWords = 0;
   int64_t ownNames = 0;
   for (const std::string& word : Words(typed)) {
-    const bool identifierShape =
-        IsCIdentifier(word) || CKeywords().count(word) != 0 || word == "bool";
+    const bool identifierShape = IsCIdentifier(word) || CKeywords().count(word) != 0;
     if (!identifierShape) {
       return refused("it is not a C type name (only letters, digits, underscores and blanks).");
     }
@@ -436,7 +435,7 @@ std::optional<std::string> TypeProblem(const std::vector<LadderKey>& keys,
 }  // namespace
 
 std::optional<int64_t> LargestValueOf(std::string_view declaration) {
-  if (Trimmed(declaration).starts_with('#')) return std::nullopt;
+  if (IsMacroKeyword(declaration)) return std::nullopt;
   // The type's words without storage class and qualifiers, one blank apart:
   // "static  const uint8" and "volatile uint8_t" name uint8 and uint8_t.
   std::string type;
