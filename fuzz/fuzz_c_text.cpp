@@ -15,6 +15,7 @@
 #include "codegen/c_text.h"
 #include "fuzz/fuzz_values.h"
 #include "tests/support/codegen_fixtures.h"
+#include "tests/support/window_defaults.h"
 
 using tanzo::fuzz::Fail;
 
@@ -128,7 +129,7 @@ std::vector<tanzo::LadderKey> PickKeys(FuzzedDataProvider& in) {
     tanzo::KeyLimitInputs limits;
     for (double& v : limits.ladder.hiSide) v = in.ConsumeBool() ? tanzo::fuzz::PickDouble(in) : 0;
     for (double& v : limits.ladder.loSide) v = in.ConsumeBool() ? tanzo::fuzz::PickDouble(in) : 0;
-    limits.design = {1, 100, 40, 10, 5, 2, 3.3, 10};
+    limits.design = tanzo::testing::WindowDefaultParameters(10);
     if (in.ConsumeBool()) {
       limits.design = {tanzo::fuzz::PickDouble(in), tanzo::fuzz::PickDouble(in),
                        tanzo::fuzz::PickDouble(in), tanzo::fuzz::PickDouble(in),

@@ -13,6 +13,7 @@
 #include "solver/design_check.h"
 #include "solver/resistor_search.h"
 #include "solver/value_text.h"
+#include "tests/support/window_defaults.h"
 
 using tanzo::fuzz::Fail;
 using tanzo::fuzz::PickDouble;
@@ -37,7 +38,7 @@ tanzo::KeyGrid PickGrid(FuzzedDataProvider& in) {
 }
 
 tanzo::DesignParameters PickParameters(FuzzedDataProvider& in) {
-  tanzo::DesignParameters p{1, 100, 40, 10, 5, 2, 3.3, 10};
+  tanzo::DesignParameters p = tanzo::testing::WindowDefaultParameters(10);
   if (in.ConsumeBool()) {
     p.tolerance = PickDouble(in);
     p.tempCoefficient = PickDouble(in);

@@ -17,6 +17,7 @@
 #include "solver/input_check.h"
 #include "solver/resistor_search.h"
 #include "solver/value_text.h"
+#include "tests/support/window_defaults.h"
 #include "tests/support/window_driver.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/text_number.h"
@@ -152,7 +153,7 @@ TEST_F(SolverWindowTest, EnhancedSearchWritesATaperedLadderAsTheSolverChoseIt) {
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) in.keys[static_cast<size_t>(KeyIndex(r, c))] = KeyState::Key;
   }
-  in.parameters = {1, 100, 40, 10, 5, 2, 3.3, 10};
+  in.parameters = testing::WindowDefaultParameters(10);
   const FindResult pure = FindResistorValues(in);
   EXPECT_EQ(hi, std::vector<std::string>(pure.hiSide.begin(), pure.hiSide.end()));
   EXPECT_EQ(lo, std::vector<std::string>(pure.loSide.begin(), pure.loSide.end()));
@@ -386,7 +387,7 @@ TEST_F(SolverWindowTest, InputCheckEnablesFindOnlyForValidInputs) {
       {"3", "2", "10k", "0", false},   {"3", "2", "10k", "x3", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
+    SCOPED_TRACE(::testing::Message()
                  << c.rows << " | " << c.columns << " | " << c.impedance << " | " << c.vref);
     Type(w->EVoltageEF(), c.vref);
     Type(w->ADMaxImpEF(), c.impedance);

@@ -10,23 +10,13 @@
 #include "solver/input_check.h"
 #include "solver/value_text.h"
 #include "tests/support/recorded_designs.h"
+#include "tests/support/window_defaults.h"
 
 namespace tanzo {
 namespace {
 
 // The window's defaults with 10 bits and accuracy 2.
-DesignParameters DefaultParameters() {
-  DesignParameters p;
-  p.tolerance = 1;
-  p.tempCoefficient = 100;
-  p.tMax = 40;
-  p.tMin = 10;
-  p.contact = 5;
-  p.accuracy = 2;
-  p.vref = 3.3;
-  p.bits = 10;
-  return p;
-}
+DesignParameters DefaultParameters() { return testing::WindowDefaultParameters(10); }
 
 // The design the find writes for the default keypad in E96.
 LadderValues FoundDefaultLadder() {

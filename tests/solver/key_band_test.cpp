@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "tests/support/window_defaults.h"
+
 namespace tanzo {
 namespace {
 
@@ -54,7 +56,7 @@ TEST(KeyBands, BandOfAPositionAndWhetherBandsMeet) {
   LadderValues ladder;
   ladder.hiSide[0] = 10000;
   ladder.hiSide[1] = 4700;
-  const DesignParameters p{1, 100, 40, 10, 5, 2, 3.3, 10};
+  const DesignParameters p = testing::WindowDefaultParameters(10);
   const PositionBand key = BandAtPosition(ladder, p, KeyIndex(0, 1), kReadoutVoltages);
   EXPECT_EQ(key.pullDownSum, 4700);
   EXPECT_EQ(key.band.band.low, 320);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/window_defaults.h"
+
 namespace tanzo {
 namespace {
 
@@ -83,7 +85,7 @@ TEST(CornersOf, SignsAndTheOrderOfTheTemperaturesNeverNarrowTheBand) {
 TEST(SpreadCornersOf, TrueDriftWhereSinglePrecisionHeldItLower) {
   // 100 ppm/°C over 40 .. 10 °C: 0.0015 is held as 0.0015000000130, above
   // the true drift: ValueTempCof's corners bit for bit.
-  const DesignParameters window{1, 100, 40, 10, 5, 2, 3.3, 10};
+  const DesignParameters window = testing::WindowDefaultParameters(10);
   EXPECT_EQ(SpreadCornersOf(4700, window).hi, CornersOf(4700, window).hi);
   EXPECT_EQ(SpreadCornersOf(4700, window).lo, CornersOf(4700, window).lo);
   // 100 ppm/°C over 50 .. 10 °C: 0.0025 is held as 0.0024999999441.
@@ -121,7 +123,7 @@ TEST(ADof, BandAroundTheNominalCount) {
       {1.65, 1, 0, 1, 1, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.v << " V, " << c.bits << " bits, acc " << c.acc);
+    SCOPED_TRACE(::testing::Message() << c.v << " V, " << c.bits << " bits, acc " << c.acc);
     const ADBand band = ADof(c.v, c.bits, c.acc, 3.3);
     EXPECT_EQ(band.nominal, c.nominal);
     EXPECT_EQ(band.upper, c.upper);
@@ -177,7 +179,7 @@ TEST(PullDownSum, ColumnsThenRowsWithOpenCircuits) {
       {0, 3, kOpenCircuit + 300},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "column " << c.column << " row " << c.row);
+    SCOPED_TRACE(::testing::Message() << "column " << c.column << " row " << c.row);
     EXPECT_EQ(PullDownSum(ladder, c.column, c.row), c.sum);
   }
   EXPECT_EQ(KeyIndex(0, 0), 56);

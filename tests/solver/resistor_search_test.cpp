@@ -8,6 +8,7 @@
 
 #include "solver/e_series.h"
 #include "solver/value_text.h"
+#include "tests/support/window_defaults.h"
 
 namespace tanzo {
 namespace {
@@ -30,14 +31,7 @@ FindInputs DefaultFind(int64_t row = 4) {
   in.maxColumn = 1;
   in.maxImpedance = Human2Double("10k");
   in.keys = DefaultKeyGrid();
-  in.parameters.tolerance = 1;
-  in.parameters.tempCoefficient = 100;
-  in.parameters.tMax = 40;
-  in.parameters.tMin = 10;
-  in.parameters.contact = 5;
-  in.parameters.accuracy = 2;
-  in.parameters.vref = 3.3;
-  in.parameters.bits = 10;
+  in.parameters = testing::WindowDefaultParameters(10);
   return in;
 }
 
@@ -131,7 +125,7 @@ TEST(FindResistorValues, BottomRowOnlyWritesNoRowResistor) {
 TEST(FindResistorValues, SingleKeyOrNoKeyWritesOnlyThePullUp) {
   for (bool enhanced : {false, true}) {
     for (bool withKey : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "enhanced " << enhanced << " key " << withKey);
+      SCOPED_TRACE(::testing::Message() << "enhanced " << enhanced << " key " << withKey);
       FindInputs in = withKey ? WithKeys(DefaultFind(), {{0, 0}}) : WithKeys(DefaultFind(), {});
       in.enhanced = enhanced;
       const FindResult r = FindResistorValues(in);
@@ -263,7 +257,7 @@ TEST(FindResistorValues, NoLadderWithoutPositiveValues) {
   };
   for (const Case& c : cases) {
     for (bool enhanced : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.name << (enhanced ? ", enhanced" : ""));
+      SCOPED_TRACE(::testing::Message() << c.name << (enhanced ? ", enhanced" : ""));
       FindInputs in = c.in;
       in.enhanced = enhanced;
       const FindResult r = FindResistorValues(in);
@@ -310,7 +304,7 @@ TEST(FindResistorValues, EveryWrittenTextReadsBackPositive) {
           in.enhanced = enhanced;
           in.maxImpedance = 47000;
           const FindResult r = FindResistorValues(in);
-          SCOPED_TRACE(testing::Message() << cols << " x " << rows << " row " << row);
+          SCOPED_TRACE(::testing::Message() << cols << " x " << rows << " row " << row);
           ASSERT_TRUE(r.ok) << r.message;
           for (int64_t i = 0; i < 8; ++i) {
             const bool expected = i == 0 || i < cols;

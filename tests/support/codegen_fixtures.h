@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codegen/c_text.h"
+#include "tests/support/window_defaults.h"
 
 namespace tanzo::testing {
 
@@ -40,7 +41,7 @@ inline std::vector<LadderKey> EvenKeys(int count, int64_t width = 1, int64_t gap
 // 2, the window's other defaults, an A/D of `bits`.
 inline KeyLimitInputs DefaultKeypadInputs(int64_t bits = 10) {
   KeyLimitInputs in;
-  in.design = {1, 100, 40, 10, 5, 2, 3.3, bits};
+  in.design = WindowDefaultParameters(bits);
   in.ladder.hiSide[0] = 10000;
   in.ladder.hiSide[1] = 6650;
   in.ladder.loSide[0] = 2210;
