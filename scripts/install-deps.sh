@@ -9,6 +9,9 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool x11-utils
   strace
+  acl attr
+  gcc-avr avr-libc simavr sdcc sdcc-ucsim
+  fonts-dejavu-core fonts-liberation fonts-noto-core
 )
 missing=()
 for p in "${packages[@]}"; do
