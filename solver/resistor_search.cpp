@@ -83,14 +83,19 @@ struct FindShape {
 };
 
 // Why these inputs allow no find at all, or nothing.
-std::optional<std::string_view> InputRefusal(const FindInputs& in) {
+std::optional<std::string> InputRefusal(const FindInputs& in) {
   if (SeriesDecade(in.series).empty()) {
-    return kFindNoSeriesMessage;
+    return std::string(kFindNoSeriesMessage);
   }
-  // Without a usable resolution every band is the whole range or beyond it:
-  // any ladder would score alike, and the values found would mean nothing.
-  if (in.parameters.bits < 1 || in.parameters.bits > 32) {
-    return kFindBadResolutionMessage;
+  // Without a usable resolution every band is the whole range or beyond it,
+  // and without a usable Vref, contact resistance or drift every band is
+  // overflowed or collapsed: any ladder would score alike, and the values
+  // found would mean nothing.
+  if (auto refusal = ParameterRefusal(in.parameters)) {
+    return refusal;
+  }
+  if (!(in.maxImpedance > 0 && in.maxImpedance <= kLargestImpedance)) {
+    return std::string(kFindBadImpedanceMessage);
   }
   return std::nullopt;
 }
@@ -120,7 +125,9 @@ std::optional<std::string_view> WriteUniformLadder(const FindInputs& in, const F
     return kFindSingleKeyAboveBottomMessage;
   }
   const double step = r0 / divisor;
-  rlo = Evalue(step - in.parameters.contact / 2, n, kNextDown);
+  // The contact resistance by its size, as every band takes it: "-1k" finds
+  // the ladder "1k" does.
+  rlo = Evalue(step - std::fabs(in.parameters.contact) / 2, n, kNextDown);
   if (!Usable(rlo)) {
     return kFindImpedanceTooSmallMessage;
   }
