@@ -125,9 +125,7 @@ std::optional<std::string_view> WriteUniformLadder(const FindInputs& in, const F
     return kFindSingleKeyAboveBottomMessage;
   }
   const double step = r0 / divisor;
-  // The contact resistance by its size, as every band takes it: "-1k" finds
-  // the ladder "1k" does.
-  rlo = Evalue(step - std::fabs(in.parameters.contact) / 2, n, kNextDown);
+  rlo = Evalue(step - in.parameters.contact / 2, n, kNextDown);
   if (!Usable(rlo)) {
     return kFindImpedanceTooSmallMessage;
   }
@@ -250,8 +248,13 @@ LadderValues LadderFromTexts(const std::array<std::string, kGridSide>& hiSide,
   return ladder;
 }
 
-FindResult FindResistorValues(const FindInputs& in) {
+FindResult FindResistorValues(const FindInputs& typed) {
   static const ValueTextTables tables = StandardValueTextTables();
+  // The contact resistance by its size, as every band takes it, in the
+  // uniform ladder's row value and in every score: "-1k" finds the ladder
+  // "1k" does. A contact resistance typed without a sign is used as it is.
+  FindInputs in = typed;
+  in.parameters.contact = std::fabs(typed.parameters.contact);
   if (const auto refusal = InputRefusal(in)) {
     return Failure(*refusal);
   }

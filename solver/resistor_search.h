@@ -25,7 +25,7 @@ struct FindInputs {
   double maxImpedance = 0;      // A/D maximum input impedance, ohm (value text read)
   bool enhanced = false;        // run the tapered search
   KeyGrid keys{};               // what every position shows
-  DesignParameters parameters;  // for scoring candidates (contact resistance included)
+  DesignParameters parameters;  // for scoring candidates (contact resistance by size)
 };
 
 struct FindResult {
