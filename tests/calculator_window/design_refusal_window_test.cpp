@@ -234,7 +234,7 @@ TEST_F(DesignRefusalWindowTest, FindTakesTheContactResistanceBySize) {
   // The window's own 5 ohm keeps the ladder it always gave.
   OpenWorkingDesign();
   EXPECT_EQ(Now().resistors, (std::vector<std::string>{"10.0k", "6.65k", "", "", "", "", "", "",
-                                                        "2.21k", "2.21k", "", "", "", "", ""}));
+                                                       "2.21k", "2.21k", "", "", "", "", ""}));
   // Beyond any resistor it is refused, and no field is written.
   OpenWorkingDesign();
   const Shown before = Now();
