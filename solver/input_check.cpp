@@ -1,6 +1,5 @@
 #include "solver/input_check.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace tanzo {

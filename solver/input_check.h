@@ -39,8 +39,9 @@ inline constexpr int64_t kMostBits = 32;
 inline constexpr std::string_view kResolutionMessage =
     "The A/D resolution must be from 1 to 32 bits.";
 
-// The highest reference voltage: the voltage field shows at most "1000.0000",
-// and no A/D converter takes a higher reference.
+// The highest reference voltage: no A/D converter takes a higher reference,
+// and a key's voltage (at most Vref on a ladder of positive resistors) shows
+// whole in the voltage field, "1000.0000" at the most.
 inline constexpr double kHighestVref = 1000;
 inline constexpr std::string_view kVrefMessage = "Vref must be above 0 V and at most 1000 V.";
 
