@@ -269,7 +269,9 @@ class BadInputWindowTest : public ::testing::TestWithParam<BadValue> {
     }
     if (refusal) {
       EXPECT_FALSE(asked) << "a decoder written for refused numbers";
-      if (!messages.empty()) EXPECT_EQ(messages.front(), *refusal);
+      if (!messages.empty()) {
+        EXPECT_EQ(messages.front(), *refusal);
+      }
     }
     messages.clear();
   }
