@@ -9,6 +9,7 @@
 #include "calculator_window/readout.h"
 #include "calculator_window/tanzo_wi.h"
 #include "codegen/c_text.h"
+#include "solver/input_check.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
 #include "toolkit/text_file.h"
@@ -38,6 +39,10 @@ std::string TanzoWI::GenCCode() {
   KeyLimitInputs in;
   in.design = ReadDesignParameters(*this);
   in.ladder = ReadLadder(*this);
+  // Numbers that give no meaningful band are refused as Check refuses them.
+  if (auto refusal = DesignRefusal(in.ladder, in.design)) {
+    throw CodeGenerationError(*refusal);
+  }
   // Only plain keys: a key marked as overlapping is left out of the code.
   const KeyGrid keys = ReadKeyGrid(*this);
   for (int64_t i = 0; i < kKeyPositions; ++i) {

@@ -12,6 +12,7 @@
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/readout.h"
 #include "calculator_window/tanzo_wi.h"
+#include "solver/input_check.h"
 #include "solver/key_band.h"
 #include "solver/key_grid.h"
 #include "solver/ladder_model.h"
@@ -165,6 +166,15 @@ bool TanzoWI::KeyCA_MouseDown(tk::Canvas& sender, int64_t /*x*/, int64_t /*y*/) 
 
   const LadderValues ladder = ReadLadder(*this);
   const DesignParameters p = ReadDesignParameters(*this);
+  // Numbers that give no meaningful band are refused as Check refuses them;
+  // the readout shows nothing rather than an overflowed or collapsed band.
+  if (auto refusal = DesignRefusal(ladder, p)) {
+    WarningsST().SetText(*refusal);
+    for (tk::TextField* field : {&ADOutputVoltageEF(), &ADCntMinEF(), &ADCntMaxEF(), &DeltaEF()}) {
+      field->SetText("");
+    }
+    return false;
+  }
   const PositionBand position = BandAtPosition(ladder, p, i, kReadoutVoltages);
   PullDownSum = position.pullDownSum;
   ADOutputVoltageEF().SetText(VoltageText(
@@ -227,7 +237,12 @@ void TanzoWI::NumColEF_Open(tk::TextField& sender) {
 void TanzoWI::ContactREF_Open(tk::TextField& sender) { NumColEF_Open(sender); }
 
 void TanzoWI::EVoltageEF_TextChange(tk::TextField& sender) {
-  if (tk::Val(sender.Text()) > 0.0) {
+  const double typed = tk::Val(sender.Text());
+  if (typed > kHighestVref || std::isnan(typed)) {
+    // A voltage beyond any reference is refused by every action; no number
+    // is shown for it.
+    ADOutputVoltageEF().SetText("");
+  } else if (typed > 0.0) {
     // The nominal voltage of the key read out last, for the new reference
     // voltage and the pull-up as it stands now.
     const double r0 = Human2Double(HiSideREF(0).Text());

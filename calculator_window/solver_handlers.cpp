@@ -141,6 +141,12 @@ void TanzoWI::SeriesPU_Open(tk::PopupMenu& sender) { SeriesPU_Change(sender); }
 void TanzoWI::MaxDistRB_Action(tk::RadioButton& /*sender*/) { ClearResistors(); }
 
 void TanzoWI::CheckPB_Action(tk::PushButton& /*sender*/) {
+  // A design whose numbers give no meaningful band is refused: the marks and
+  // the resistor fields stay as they are.
+  if (auto refusal = DesignRefusal(ReadLadder(*this), ReadDesignParameters(*this))) {
+    WarningsST().SetText(*refusal);
+    return;
+  }
   CheckDiff(ExtentOf(MaxColumn), ExtentOf(MaxRow));
   SetResistorColour(*this, kBlack);
   WriteSummary(*this);

@@ -1,6 +1,7 @@
 #include "calculator_window/warning_texts.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "solver/input_check.h"
 #include "solver/resistor_search.h"
@@ -17,6 +18,8 @@ std::vector<std::string> WarningTexts() {
       std::string(kFindSingleKeyAboveBottomMessage),
       std::string(kFindImpedanceTooSmallMessage),
   };
+  // Check's, the readout's and Find's refusals of the design's numbers.
+  for (std::string& text : DesignRefusalMessages()) texts.push_back(std::move(text));
   // The counts have two digits at the most (64 keys). Each digit doubled in
   // both counts covers the widest digit of any font.
   for (int64_t digit = 0; digit <= 9; ++digit) {

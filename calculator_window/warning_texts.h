@@ -10,7 +10,8 @@
 namespace tanzo {
 
 // Every text the window's handlers write into the label: the input check's,
-// the find's refusals, and the summary line with two-digit counts (the most
+// the find's refusals, the refusals of a design's numbers by Check, Find and
+// the key readout, and the summary line with two-digit counts (the most
 // it has). The handlers also empty the label.
 std::vector<std::string> WarningTexts();
 

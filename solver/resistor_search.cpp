@@ -83,14 +83,19 @@ struct FindShape {
 };
 
 // Why these inputs allow no find at all, or nothing.
-std::optional<std::string_view> InputRefusal(const FindInputs& in) {
+std::optional<std::string> InputRefusal(const FindInputs& in) {
   if (SeriesDecade(in.series).empty()) {
-    return kFindNoSeriesMessage;
+    return std::string(kFindNoSeriesMessage);
   }
-  // Without a usable resolution every band is the whole range or beyond it:
-  // any ladder would score alike, and the values found would mean nothing.
-  if (in.parameters.bits < 1 || in.parameters.bits > 32) {
-    return kFindBadResolutionMessage;
+  // Without a usable resolution every band is the whole range or beyond it,
+  // and without a usable Vref, contact resistance or drift every band is
+  // overflowed or collapsed: any ladder would score alike, and the values
+  // found would mean nothing.
+  if (auto refusal = ParameterRefusal(in.parameters)) {
+    return refusal;
+  }
+  if (!(in.maxImpedance > 0 && in.maxImpedance <= kLargestImpedance)) {
+    return std::string(kFindBadImpedanceMessage);
   }
   return std::nullopt;
 }
@@ -243,8 +248,13 @@ LadderValues LadderFromTexts(const std::array<std::string, kGridSide>& hiSide,
   return ladder;
 }
 
-FindResult FindResistorValues(const FindInputs& in) {
+FindResult FindResistorValues(const FindInputs& typed) {
   static const ValueTextTables tables = StandardValueTextTables();
+  // The contact resistance by its size, as every band takes it, in the
+  // uniform ladder's row value and in every score: "-1k" finds the ladder
+  // "1k" does. A contact resistance typed without a sign is used as it is.
+  FindInputs in = typed;
+  in.parameters.contact = std::fabs(typed.parameters.contact);
   if (const auto refusal = InputRefusal(in)) {
     return Failure(*refusal);
   }

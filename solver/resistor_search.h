@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "solver/design_check.h"
+#include "solver/input_check.h"
 #include "solver/ladder_model.h"
 
 namespace tanzo {
@@ -24,7 +25,7 @@ struct FindInputs {
   double maxImpedance = 0;      // A/D maximum input impedance, ohm (value text read)
   bool enhanced = false;        // run the tapered search
   KeyGrid keys{};               // what every position shows
-  DesignParameters parameters;  // for scoring candidates (contact resistance included)
+  DesignParameters parameters;  // for scoring candidates (contact resistance by size)
 };
 
 struct FindResult {
@@ -50,11 +51,18 @@ struct FindResult {
 // Messages of a find that cannot build a ladder.
 inline constexpr std::string_view kFindNoSeriesMessage =
     "Choose a resistor series to find resistor values.";
-inline constexpr std::string_view kFindBadResolutionMessage =
-    "No resistor values found: the A/D resolution must be from 1 to 32 bits.";
+// A resolution outside 1 .. 32 bits is refused with the message Check, the
+// key readout and Generate Code give (ParameterRefusal); so are an unusable
+// Vref, contact resistance or drift.
+inline constexpr std::string_view kFindBadResolutionMessage = kResolutionMessage;
+// The largest maximum input impedance: a find's resistors stay within about
+// 25 times the pull-up it allows (a column worth up to 14 row steps of a short
+// column, the taper and the series rounding on top), so every value it writes
+// stays a resistance Check takes (kLargestResistance).
+inline constexpr double kLargestImpedance = 1e27;
 inline constexpr std::string_view kFindBadImpedanceMessage =
-    "No resistor values found: the A/D maximum input impedance must be a positive resistance "
-    "of a usable size.";
+    "No resistor values found: the A/D maximum input impedance must be above 0 and at most "
+    "1e27 \u03A9.";
 inline constexpr std::string_view kFindSingleKeyAboveBottomMessage =
     "No resistor values found: a single key in the first column must be in the bottom row. "
     "Move it down or add keys.";

@@ -16,6 +16,7 @@
 
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
+#include "solver/input_check.h"
 #include "tests/support/window_driver.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/form.h"
@@ -557,32 +558,42 @@ TEST_F(GridWindowTest, ResolutionIsReadAsWholeBits) {
 
 // No input may leave the readout undefined: a zero pull-up at the
 // bottom-left key divides 0 by 0, and huge or overflowing texts give
-// infinities. Every text stays a number (or, for the voltage, empty).
+// infinities. Every text stays a number (or, for the voltage, empty), or the
+// design's numbers are refused with the message Check gives and the readout
+// shows nothing.
 TEST_F(GridWindowTest, DegenerateInputsGiveDefinedTexts) {
   struct Case {
     const char* what;
     std::map<std::string, std::string> fields;  // field name to text
     int64_t position;
-    Readout expected;  // an empty count means "any whole number"
+    Readout expected;     // an empty count means "any whole number"
+    std::string refusal;  // the warning of a refused design, or nothing
   };
+  const std::string bits(kResolutionMessage);
   const Case cases[] = {
-      {"blank pull-up, bottom-left key", {{"pullup", " "}}, 56, {"0.0000", "0", "1023", ""}},
-      {"empty pull-up, bottom-left key", {{"pullup", ""}}, 56, {"0.0000", "0", "1023", ""}},
+      {"blank pull-up, bottom-left key", {{"pullup", " "}}, 56, {"0.0000", "0", "1023", ""}, ""},
+      {"empty pull-up, bottom-left key", {{"pullup", ""}}, 56, {"0.0000", "0", "1023", ""}, ""},
       {"zero pull-up, bottom-left key, no contact resistance",
        {{"pullup", "0"}, {"contact", "0"}},
        56,
-       {"0.0000", "0", "2", ""}},
-      {"zero pull-up, another key", {{"pullup", "0"}}, 57, {"3.3000", "1022", "1023", ""}},
-      {"huge resolution", {{"bits", "1e30"}}, 57, {"1.0551", "", "", ""}},
-      {"overflowing resolution", {{"bits", "1e400"}}, 56, {"0.0000", "", "", ""}},
-      {"negative resolution", {{"bits", "-1e30"}}, 57, {"1.0551", "", "", ""}},
-      {"overflowing resistor", {{"column", "1e400"}}, 57, {"3.3000", "", "", ""}},
+       {"0.0000", "0", "2", ""},
+       ""},
+      {"zero pull-up, another key", {{"pullup", "0"}}, 57, {"3.3000", "1022", "1023", ""}, ""},
+      {"huge accuracy", {{"acc", "1e300"}}, 57, {"1.0551", "0", "1023", ""}, ""},
+      {"huge resolution", {{"bits", "1e30"}}, 57, {}, bits},
+      {"overflowing resolution", {{"bits", "1e400"}}, 56, {}, bits},
+      {"negative resolution", {{"bits", "-1e30"}}, 57, {}, bits},
+      {"overflowing resistor", {{"column", "1e400"}}, 57, {}, ResistorValueMessage(true, 1)},
       {"overflowing pull-up and resistor",
        {{"pullup", "-1e400"}, {"column", "1e400"}},
        57,
-       {"0.0000", "", "", ""}},
-      {"huge accuracy", {{"acc", "1e300"}}, 57, {"1.0551", "0", "1023", ""}},
-      {"huge temperatures", {{"tmax", "1e308"}, {"tc", "1e308"}}, 57, {"1.0551", "", "", ""}},
+       {},
+       ResistorValueMessage(true, 0)},
+      {"huge temperatures",
+       {{"tmax", "1e308"}, {"tc", "1e308"}},
+       57,
+       {},
+       std::string(kDriftMessage)},
   };
   const QRegularExpression wholeNumber("^-?[0-9]+$");
   for (const Case& c : cases) {
@@ -598,6 +609,12 @@ TEST_F(GridWindowTest, DegenerateInputsGiveDefinedTexts) {
     LeftClick(c.position);
     LeftClick(c.position);  // a second time, so that the gap is shown too
     const Readout shown = Shown();
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(w->WarningsST().Text(), c.refusal);
+      EXPECT_EQ(shown, Readout{});
+      continue;
+    }
+    EXPECT_EQ(w->WarningsST().Text(), "");
     EXPECT_EQ(shown.voltage, c.expected.voltage);
     for (const std::string& count : {shown.low, shown.high, shown.gap}) {
       EXPECT_TRUE(wholeNumber.match(QString::fromStdString(count)).hasMatch()) << count;

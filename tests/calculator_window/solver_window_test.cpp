@@ -340,29 +340,35 @@ TEST_F(SolverWindowTest, CheckMarksOverlappingKeysThatAreNoNeighbours) {
 }
 
 TEST_F(SolverWindowTest, CheckOnAFreshWindowReportsNoGoodKeys) {
+  // The resolution field opens empty: Check refuses it as Find does, and
+  // marks nothing.
+  Check();
+  EXPECT_EQ(w->WarningsST().Text(), std::string(kResolutionMessage));
+  EXPECT_EQ(Showing(KeySwitchHiLite()).size(), 0u);
+  // With a resolution but still without resistors every key reads at full
+  // scale: none can be told apart.
+  Type(w->ADResEF(), "10");
   Check();
   EXPECT_EQ(w->WarningsST().Text(), "0 good keys and 6 keys with overlapping A/D ranges.");
   EXPECT_EQ(Showing(KeySwitchHiLite()).size(), 6u);
   EXPECT_TRUE(ResistorColourIs(kBlack));
-  // With a resolution but still without resistors every key reads at full
-  // scale: still none can be told apart.
-  Type(w->ADResEF(), "10");
   Type(w->ADAccEF(), "0");
   Check();
   EXPECT_EQ(w->WarningsST().Text(), "0 good keys and 6 keys with overlapping A/D ranges.");
 }
 
-TEST_F(SolverWindowTest, CheckWithDegenerateInputsCompletes) {
-  const char* resolutions[] = {"63", "64", "1e30", "-3", "0"};
+TEST_F(SolverWindowTest, CheckRefusesTheResolutionsFindRefuses) {
+  const char* resolutions[] = {"33", "63", "64", "1e30", "-3", "0"};
   for (const char* bits : resolutions) {
     SCOPED_TRACE(bits);
     Type(w->ADResEF(), bits);
     Type(w->EVoltageEF(), "0");
     Check();
+    EXPECT_EQ(w->WarningsST().Text(), std::string(kResolutionMessage));
     int64_t good = 0;
     int64_t overlapping = 0;
     w->KeyCount(good, overlapping);
-    EXPECT_EQ(good + overlapping, 6);
+    EXPECT_EQ(good, 6);
   }
 }
 

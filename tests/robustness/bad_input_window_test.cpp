@@ -2,9 +2,11 @@
 // of the calculator window, followed by everything that reads the fields:
 // Check, Find Resistor Values, Generate Code, left and right clicks on keys.
 // After every step the window is in a defined state: no handler raised, no
-// "NaN" or "INF" in what the program wrote, resistor fields that hold value
-// texts or nothing, and a clear message in the warning label wherever the
-// inputs are refused.
+// "NaN" or "INF" in what the program wrote, no overflowed number (a count
+// beyond a 32-bit converter's, a voltage of hundreds of digits), resistor
+// fields that hold value texts or nothing, and a clear message in the warning
+// label wherever the inputs are refused: Check, the key readout and Generate
+// Code refuse a design's unusable numbers with the same message.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "calculator_window/design_fields.h"
 #include "calculator_window/tanzo_wi.h"
 #include "codegen/c_text.h"
 #include "solver/input_check.h"
@@ -58,6 +61,14 @@ const BadValue kBadValues[] = {
     {"pasted line break", "4.7k\n10"},
     {"inf", "inf"},
     {"nan", "nan"},
+    // Near the double's limits: sums and products of a band would overflow.
+    {"near the largest double", "1e308"},
+    {"near the lowest double", "-1e308"},
+    // A drift of 1500 % as a temperature coefficient, 1 MV as Vref.
+    {"a million", "1e6"},
+    // Just beyond the resolutions Find takes, and a 64-bit converter.
+    {"33", "33"},
+    {"64", "64"},
 };
 
 // Test names and failures name the value by what it is.
@@ -97,6 +108,14 @@ std::vector<Field> InputFields() {
 bool ShowsNanOrInfinity(const std::string& text) {
   static const QRegularExpression pattern("(^|[^A-Za-z])(nan|inf|infinity)($|[^A-Za-z])",
                                           QRegularExpression::CaseInsensitiveOption);
+  return pattern.match(QString::fromStdString(text)).hasMatch();
+}
+
+// Whether the text holds a run of more than 24 digits: no count of a 32-bit
+// converter, and no voltage of a design with Vref up to 1000 V and resistors
+// up to 1e30 ohm, needs that many; an overflowed number does.
+bool ShowsOverflowedNumber(const std::string& text) {
+  static const QRegularExpression pattern("[0-9]{25}");
   return pattern.match(QString::fromStdString(text)).hasMatch();
 }
 
@@ -196,6 +215,13 @@ class BadInputWindowTest : public ::testing::TestWithParam<BadValue> {
     }
     for (const auto& [name, text] : ProgramTexts(typed)) {
       EXPECT_FALSE(ShowsNanOrInfinity(text)) << name << " shows \"" << text << "\"";
+      EXPECT_FALSE(ShowsOverflowedNumber(text)) << name << " shows \"" << text << "\"";
+    }
+    // The counts are those of a converter of at most 32 bits.
+    for (const tk::TextField* count : {&w->ADCntMinEF(), &w->ADCntMaxEF()}) {
+      if (count == typed || count->Text().empty()) continue;
+      const bool hex = w->ADHexCB().Value();
+      EXPECT_LE(std::stoull(count->Text(), nullptr, hex ? 16 : 10), 4294967295ull) << count->Text();
     }
     for (int64_t i = 0; i < 8; ++i) {
       tk::TextField& field = w->HiSideREF(i);
@@ -211,7 +237,13 @@ class BadInputWindowTest : public ::testing::TestWithParam<BadValue> {
 
   // Generate Code with the save dialog answering a file in the test's folder:
   // a file is written, or the message box says why not.
+  // The refusal the design's numbers get, as the fields show them now.
+  std::optional<std::string> Refusal() const {
+    return DesignRefusal(ReadLadder(*w), ReadDesignParameters(*w));
+  }
+
   void GenerateCode(const tk::TextField* typed) {
+    const std::optional<std::string> refusal = Refusal();
     const fs::path file = dir / "keys.c";
     fs::remove(file);
     messages.clear();
@@ -235,6 +267,12 @@ class BadInputWindowTest : public ::testing::TestWithParam<BadValue> {
       ASSERT_EQ(messages.size(), 1u);
       EXPECT_FALSE(messages.front().empty());
     }
+    if (refusal) {
+      EXPECT_FALSE(asked) << "a decoder written for refused numbers";
+      if (!messages.empty()) {
+        EXPECT_EQ(messages.front(), *refusal);
+      }
+    }
     messages.clear();
   }
 
@@ -249,9 +287,14 @@ class BadInputWindowTest : public ::testing::TestWithParam<BadValue> {
     // Generate Code straight away, on the keys the last find marked.
     GenerateCode(&typed);
 
+    const std::optional<std::string> refusal = Refusal();
     Click(w->CheckPB());
     ExpectDefinedState("Check", &typed);
-    EXPECT_NE(w->WarningsST().Text().find("good keys and"), std::string::npos);
+    if (refusal) {
+      EXPECT_EQ(w->WarningsST().Text(), *refusal);
+    } else {
+      EXPECT_NE(w->WarningsST().Text().find("good keys and"), std::string::npos);
+    }
 
     if (w->PushButton1().Enabled()) {
       Click(w->PushButton1());
@@ -275,10 +318,15 @@ class BadInputWindowTest : public ::testing::TestWithParam<BadValue> {
     GenerateCode(&typed);
 
     for (int64_t key : {56, 41, 0}) {
+      const std::optional<std::string> refused = Refusal();
       ClickKey(key, Qt::LeftButton);
       ExpectDefinedState("left click on key " + std::to_string(key), &typed);
       if (!w->PushButton1().Enabled()) {
         EXPECT_EQ(w->WarningsST().Text(), kInputCheckMessage);
+      } else if (refused) {
+        EXPECT_EQ(w->WarningsST().Text(), *refused);
+        EXPECT_EQ(w->ADOutputVoltageEF().Text(), "");
+        EXPECT_EQ(w->ADCntMaxEF().Text(), "");
       }
     }
     for (int64_t key : {0, 0, 56, 56}) {

@@ -350,6 +350,38 @@ TEST(CheckDiff, NoTwoPlainKeysOverlapAfterACheck) {
   EXPECT_GT(missedByNeighbours, 0) << "of " << checked;
 }
 
+// A marked key's band meets no plain key's band after a check, and a marked
+// key always has a marked partner: the generated decoder, which takes the
+// plain keys' bands as its limits, reads every reading of a marked key as no
+// key (not as its neighbour).
+TEST(CheckDiff, AMarkedKeysBandMeetsNoPlainKeysBand) {
+  int64_t markedKeys = 0;
+  for (const testing::RecordedDesign& d : testing::TypedDesigns(600)) {
+    SCOPED_TRACE(d.name);
+    const CheckResult r = CheckDiff(d.keys, d.ladder, d.parameters, d.maxColumn + 1, d.maxRow + 1);
+    for (const KeyBand& m : r.bands) {
+      if (r.keys[static_cast<size_t>(m.index)] != KeyState::Marked) continue;
+      ++markedKeys;
+      bool partner = false;
+      for (const KeyBand& k : r.bands) {
+        if (k.index == m.index) continue;
+        const bool meets = !m.known || !k.known || BandsMeet({m.low, m.high}, {k.low, k.high});
+        if (r.keys[static_cast<size_t>(k.index)] == KeyState::Key) {
+          EXPECT_FALSE(meets) << "marked " << m.index << " " << m.low << ".." << m.high
+                              << " meets plain " << k.index << " " << k.low << ".." << k.high;
+        } else {
+          partner = partner || meets;
+        }
+      }
+      const bool comparedAsNeighbours = std::any_of(
+          r.overlaps.begin(), r.overlaps.end(),
+          [&](const OverlapPair& o) { return o.current == m.index || o.partner == m.index; });
+      EXPECT_TRUE(partner || comparedAsNeighbours) << m.index;
+    }
+  }
+  EXPECT_GT(markedKeys, 1000);
+}
+
 // The check that ends a find marks as the Check button does.
 TEST(CheckDiff, TheFindsLastCheckMarksEveryOverlappingPair) {
   for (const auto& [name, in] : testing::TypedFinds(40)) {

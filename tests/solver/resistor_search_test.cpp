@@ -244,7 +244,7 @@ TEST(FindResistorValues, NoLadderWithoutPositiveValues) {
       {"single key at row 3", singleKeyAt(3), kFindSingleKeyAboveBottomMessage},
       {"single key at row 5", singleKeyAt(5), kFindSingleKeyAboveBottomMessage},
       {"impedance too small", full, kFindImpedanceTooSmallMessage},
-      {"infinite contact", contactInf, kFindImpedanceTooSmallMessage},
+      {"infinite contact", contactInf, kContactMessage},
       {"infinite impedance", impedanceInf, kFindBadImpedanceMessage},
       {"impedance NaN", impedanceNaN, kFindBadImpedanceMessage},
       {"impedance 0", impedanceZero, kFindBadImpedanceMessage},
@@ -275,14 +275,20 @@ TEST(FindResistorValues, NoLadderWithoutPositiveValues) {
   EXPECT_TRUE(FindResistorValues(withBits(32)).ok);
   // A single key at row 6 leaves a positive divisor (7 - 6.5): a ladder exists.
   EXPECT_TRUE(FindResistorValues(singleKeyAt(6)).ok);
-  // An impedance near the largest double still gives texts that read back
-  // finite, in both modes.
+  // An impedance near the largest double would overflow the bands of the
+  // values found: it is refused; the largest one taken gives texts that read
+  // back finite, in both modes.
   for (bool enhanced : {false, true}) {
     huge.enhanced = enhanced;
-    const FindResult r = FindResistorValues(huge);
+    FindResult r = FindResistorValues(huge);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, kFindBadImpedanceMessage);
+    huge.maxImpedance = kLargestImpedance;
+    r = FindResistorValues(huge);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(std::isfinite(Human2Double(r.hiSide[0])));
     EXPECT_TRUE(std::isfinite(Human2Double(r.loSide[1])));
+    huge.maxImpedance = 1.7e308;
   }
 }
 
