@@ -18,6 +18,12 @@ namespace {
 
 bool UsableSize(double resistance) { return std::fabs(resistance) <= kLargestResistance; }
 
+// A resistor field holds 0 (empty: not fitted, an open circuit) or a resistance;
+// a negative one has no worst case above 0 Ω and would give no band at all.
+bool UsableResistor(double resistance) {
+  return resistance >= 0 && resistance <= kLargestResistance;
+}
+
 // Whether every resistor keeps a low corner above 0 Ohm. The tolerance and the
 // drift each below 100 % keep the products form positive; the computed low
 // corner of 1 Ohm, in both cornerings the bands use, tests the sums form (and
@@ -38,7 +44,7 @@ std::string ResistorValueMessage(bool hiSide, int64_t index) {
   const std::string name = hiSide && index == 0 ? "the pull-up"
                            : hiSide             ? "column resistor " + std::to_string(index)
                                                 : "row resistor " + std::to_string(index + 1);
-  return "The value of " + name + " must be at most 1e30 \u03A9 in size.";
+  return "The value of " + name + " must be from 0 to 1e30 \u03A9.";
 }
 
 std::optional<std::string> ParameterRefusal(const DesignParameters& p) {
@@ -62,12 +68,12 @@ std::optional<std::string> DesignRefusal(const LadderValues& ladder, const Desig
     return refusal;
   }
   for (size_t i = 0; i < ladder.hiSide.size(); ++i) {
-    if (!UsableSize(ladder.hiSide[i])) {
+    if (!UsableResistor(ladder.hiSide[i])) {
       return ResistorValueMessage(true, static_cast<int64_t>(i));
     }
   }
   for (size_t i = 0; i < ladder.loSide.size(); ++i) {
-    if (!UsableSize(ladder.loSide[i])) {
+    if (!UsableResistor(ladder.loSide[i])) {
       return ResistorValueMessage(false, static_cast<int64_t>(i));
     }
   }

@@ -73,8 +73,9 @@ inline constexpr std::string_view kDriftMessage =
 // Nothing for a design that passes.
 std::optional<std::string> ParameterRefusal(const DesignParameters& p);
 
-// ParameterRefusal, then every resistor field's value by size (the pull-up,
-// the column resistors, the row resistors from the bottom): the first refusal.
+// ParameterRefusal, then every resistor field's value, which must lie from 0
+// (empty: not fitted) to kLargestResistance, in field order (the pull-up, the
+// column resistors, the row resistors from the bottom): the first refusal.
 std::optional<std::string> DesignRefusal(const LadderValues& ladder, const DesignParameters& p);
 
 // Every message the two refusals can give.

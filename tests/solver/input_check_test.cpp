@@ -149,13 +149,14 @@ TEST(DesignRefusal, NamesTheResistorFieldBeyondTheLargestResistance) {
   };
   const Case cases[] = {
       {true, 0, 1e30, nullptr},
-      {true, 0, -1e30, nullptr},
-      {true, 0, 1e308, "The value of the pull-up must be at most 1e30 \u03A9 in size."},
-      {true, 3, 1.0000001e30,
-       "The value of column resistor 3 must be at most 1e30 \u03A9 in size."},
-      {true, 7, kInf, "The value of column resistor 7 must be at most 1e30 \u03A9 in size."},
-      {false, 0, -1e308, "The value of row resistor 1 must be at most 1e30 \u03A9 in size."},
-      {false, 6, kNaN, "The value of row resistor 7 must be at most 1e30 \u03A9 in size."},
+      {true, 0, 0, nullptr},
+      {true, 0, -1e-9, "The value of the pull-up must be from 0 to 1e30 \u03A9."},
+      {false, 2, -1000, "The value of row resistor 3 must be from 0 to 1e30 \u03A9."},
+      {true, 0, 1e308, "The value of the pull-up must be from 0 to 1e30 \u03A9."},
+      {true, 3, 1.0000001e30, "The value of column resistor 3 must be from 0 to 1e30 \u03A9."},
+      {true, 7, kInf, "The value of column resistor 7 must be from 0 to 1e30 \u03A9."},
+      {false, 0, -1e308, "The value of row resistor 1 must be from 0 to 1e30 \u03A9."},
+      {false, 6, kNaN, "The value of row resistor 7 must be from 0 to 1e30 \u03A9."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.hiSide << " " << c.index << " " << c.value);
