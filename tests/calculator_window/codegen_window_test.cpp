@@ -95,7 +95,8 @@ TEST_F(GenerateCodeTest, AfterAFindTheFileIsTheStoredDefaultKeypad) {
     EXPECT_EQ(w->KeyNamesInAssendingADValue[n], "KeyPad_" + std::to_string(n));
   }
   EXPECT_DOUBLE_EQ(w->PullDownSum, 6650);
-  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "1.3180");
+  // The generator's sum is not the read-out key's: the readout is empty.
+  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "");
 }
 
 TEST_F(GenerateCodeTest, ASecondSaveReplacesTheFileWithTheSameBytes) {
@@ -131,11 +132,10 @@ TEST_F(GenerateCodeTest, TheTemperatureRangeAndTheSpreadsCountInEitherOrderAndSi
     Type(w->RPercent(), tolerance);
     Click(w->CheckPB());
     test_support::MouseClick(w->KeyCA(41), Qt::LeftButton);  // column 1, third row
+    Seen seen{w->WarningsST().Text(), w->ADCntMinEF().Text(), w->ADCntMaxEF().Text(), {}};
     Generate(dir / "keys.c");
-    return Seen{w->WarningsST().Text(),
-                w->ADCntMinEF().Text(),
-                w->ADCntMaxEF().Text(),
-                {w->KeysInAssendingADValue.begin(), w->KeysInAssendingADValue.begin() + 6}};
+    seen.keys = {w->KeysInAssendingADValue.begin(), w->KeysInAssendingADValue.begin() + 6};
+    return seen;
   };
   const Seen intended = see("85", "-40", "100", "1");
   EXPECT_EQ(intended.low, "528");
@@ -150,13 +150,15 @@ TEST_F(GenerateCodeTest, TheTemperatureRangeAndTheSpreadsCountInEitherOrderAndSi
 
 TEST_F(GenerateCodeTest, CancellingTheDialogWritesNothingAndSaysNothing) {
   FindDefaultDesign();
-  w->ADOutputVoltageEF().SetText("");
+  test_support::MouseClick(w->KeyCA(56), Qt::LeftButton);
+  ASSERT_EQ(w->ADOutputVoltageEF().Text(), "0.0000");
   Generate(std::nullopt);
   EXPECT_EQ(prompts.size(), 1u);
   EXPECT_TRUE(messages.empty()) << messages.front();
   EXPECT_TRUE(FilesInDir().empty());
   // The text was built before the dialog: its side effects stay.
-  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "1.3180");
+  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "");
+  EXPECT_DOUBLE_EQ(w->PullDownSum, 6650);
   EXPECT_EQ(w->KeyNamesInAssendingADValue[5], "KeyPad_5");
 }
 

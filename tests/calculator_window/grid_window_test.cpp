@@ -497,10 +497,10 @@ TEST_F(GridWindowTest, AnEmptyPositionReadsLikeAKeyAndMissingResistorsAreOpen) {
 }
 
 TEST_F(GridWindowTest, HexShowsTheStoredCountsWithoutRecomputing) {
-  // Before any readout the stored counts are 0.
+  // Before any readout there are no counts to show.
   ClickHex();
-  EXPECT_EQ(w->ADCntMinEF().Text(), "0");
-  EXPECT_EQ(w->ADCntMaxEF().Text(), "0");
+  EXPECT_EQ(w->ADCntMinEF().Text(), "");
+  EXPECT_EQ(w->ADCntMaxEF().Text(), "");
 
   EnterWorkedExample();
   LeftClick(57);  // with "Hex" checked
@@ -509,14 +509,14 @@ TEST_F(GridWindowTest, HexShowsTheStoredCountsWithoutRecomputing) {
   EXPECT_EQ(w->ADCntMinEF().Text(), "320");
   EXPECT_EQ(w->ADCntMaxEF().Text(), "335");
 
-  // An A/D edit empties the counts; "Hex" shows the stored ones again, also
-  // though the edit would give other counts now.
+  // An A/D edit empties the counts, which no longer hold: "Hex" does not
+  // bring them back.
   Type(w->ADResEF(), "12");
   EXPECT_EQ(w->ADCntMinEF().Text(), "");
   EXPECT_EQ(w->ADCntMaxEF().Text(), "");
   ClickHex();
-  EXPECT_EQ(w->ADCntMinEF().Text(), "140");
-  EXPECT_EQ(w->ADCntMaxEF().Text(), "14F");
+  EXPECT_EQ(w->ADCntMinEF().Text(), "");
+  EXPECT_EQ(w->ADCntMaxEF().Text(), "");
   EXPECT_EQ(w->ADOutputVoltageEF().Text(), "1.0551");
 
   LeftClick(58);  // 12 bits, full scale
@@ -640,7 +640,8 @@ TEST_F(GridWindowTest, ResolutionAndAccuracyEditsEmptyTheCounts) {
   const Readout before = Shown();
 
   Type(w->ADResEF(), "11");
-  EXPECT_EQ(Shown(), (Readout{before.voltage, "", "", before.gap}));
+  // The voltage still holds; the band and the gap to it do not.
+  EXPECT_EQ(Shown(), (Readout{before.voltage, "", "", ""}));
   EXPECT_TRUE(w->PushButton1().Enabled());
 
   LeftClick(56);
@@ -686,6 +687,7 @@ TEST_F(GridWindowTest, ReferenceVoltageEditShowsTheLastKeysVoltage) {
     SCOPED_TRACE(c.vref);
     Type(w->EVoltageEF(), c.vref);
     EXPECT_EQ(w->ADOutputVoltageEF().Text(), c.voltage);
+    EXPECT_EQ(w->ADCntMinEF().Text(), "");  // the band was another reference's
     EXPECT_EQ(w->PushButton1().Enabled(), c.findEnabled);
   }
   // An infinite reference voltage shows no number.
@@ -693,10 +695,10 @@ TEST_F(GridWindowTest, ReferenceVoltageEditShowsTheLastKeysVoltage) {
   EXPECT_EQ(w->ADOutputVoltageEF().Text(), "");
 }
 
-TEST_F(GridWindowTest, ReferenceVoltageEditBeforeAnyReadoutIsDefined) {
-  // No readout yet (sum 0) and a blank pull-up: the divider has no value.
+TEST_F(GridWindowTest, ReferenceVoltageEditBeforeAnyReadoutShowsNoVoltage) {
+  // No key read out: there is no key's voltage to show.
   Type(w->EVoltageEF(), "5");
-  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "0.0000");
+  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "");
 }
 
 }  // namespace
