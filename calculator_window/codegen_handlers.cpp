@@ -9,7 +9,6 @@
 #include "app_model/version_data.h"
 #include "calculator_window/design_fields.h"
 #include "calculator_window/key_pictures.h"
-#include "calculator_window/readout.h"
 #include "calculator_window/tanzo_wi.h"
 #include "codegen/c_text.h"
 #include "solver/key_grid.h"
@@ -36,18 +35,27 @@ CodeOptions OptionsOf(const TanzoWI& w) {
 
 // The question Generate Code asks before the save dialog when keys on the
 // grid are marked as overlapping: the decoder leaves them out, and a keypad
-// built with it has those keys dead. Nothing when every key is in the
-// decoder. `leftOut` holds the names of the marked keys in ladder order.
-std::optional<std::string> LeftOutKeysQuestion(int64_t covered,
-                                               const std::vector<std::string>& leftOut) {
+// built with it has those keys dead. It names them (as their name fields show
+// them, in ladder order) and the number of keys the decoder covers. Nothing
+// when every key is in the decoder.
+std::optional<std::string> LeftOutKeysQuestion(const TanzoWI& w) {
+  const KeyGrid grid = ReadKeyGrid(w);
+  int64_t covered = 0;
+  std::vector<std::string> leftOut;
+  for (int64_t i : LadderOrder()) {
+    const KeyState state = grid[static_cast<size_t>(i)];
+    if (state == KeyState::Key) ++covered;
+    if (state == KeyState::Marked) {
+      const std::string name = w.KeyNameEF(i).Text();
+      leftOut.push_back(name.empty() ? "(no name)" : name);
+    }
+  }
   if (leftOut.empty()) return std::nullopt;
   const int64_t count = static_cast<int64_t>(leftOut.size());
   const bool one = count == 1;
-  std::vector<std::string> names;
-  for (const std::string& name : leftOut) names.push_back(name.empty() ? "(no name)" : name);
   return tk::Str(count) + " of the " + tk::Str(count + covered) + " keys on the grid " +
          (one ? "is" : "are") + " marked as overlapping and " + (one ? "is" : "are") +
-         " left out of the decoder: " + tk::Join(names, ", ") +
+         " left out of the decoder: " + tk::Join(leftOut, ", ") +
          ".\n\nGenerate the code for the other " +
          (covered == 1 ? std::string("key") : tk::Str(covered) + " keys") + "?";
 }
@@ -137,15 +145,7 @@ void TanzoWI::GenCodePB_Action(tk::PushButton& /*sender*/) {
   }
   // Keys marked as overlapping are left out of the decoder: the user learns
   // which before relying on the file, and may go back to the design.
-  const KeyGrid grid = ReadKeyGrid(*this);
-  int64_t covered = 0;
-  std::vector<std::string> leftOut;
-  for (int64_t i : LadderOrder()) {
-    const KeyState state = grid[static_cast<size_t>(i)];
-    if (state == KeyState::Key) ++covered;
-    if (state == KeyState::Marked) leftOut.push_back(KeyNameEF(i).Text());
-  }
-  if (const auto question = LeftOutKeysQuestion(covered, leftOut); question && !tk::AskYesNo(*question)) {
+  if (const auto question = LeftOutKeysQuestion(*this); question && !tk::AskYesNo(*question)) {
     return;
   }
   const auto path = tk::ShowSaveFileDialog("File name and path of C code...");

@@ -684,8 +684,7 @@ TEST_F(GridWindowTest, EveryChangeOfItsValuesEmptiesTheReadoutFiguresItChanges) 
     Left left;
   };
   const Case cases[] = {
-      {"Find Resistor Values", [](TanzoWI& w) { Click(w.PushButton1()); },
-       Left::Nothing},
+      {"Find Resistor Values", [](TanzoWI& w) { Click(w.PushButton1()); }, Left::Nothing},
       {"Check", [](TanzoWI& w) { Click(w.CheckPB()); }, Left::Nothing},
       {"Generate Code, the dialog cancelled",
        [](TanzoWI& w) {
@@ -695,31 +694,22 @@ TEST_F(GridWindowTest, EveryChangeOfItsValuesEmptiesTheReadoutFiguresItChanges) 
        },
        Left::Nothing},
       {"the pull-up", [](TanzoWI& w) { Type(w.HiSideREF(0), "12k"); }, Left::Nothing},
-      {"a column resistor", [](TanzoWI& w) { Type(w.HiSideREF(1), "4.7k"); },
-       Left::Nothing},
-      {"a row resistor", [](TanzoWI& w) { Type(w.LoSideREF(0), "1k"); },
-       Left::Nothing},
-      {"the contact resistance", [](TanzoWI& w) { Type(w.ContactREF(), "100"); },
-       Left::Voltage},
+      {"a column resistor", [](TanzoWI& w) { Type(w.HiSideREF(1), "4.7k"); }, Left::Nothing},
+      {"a row resistor", [](TanzoWI& w) { Type(w.LoSideREF(0), "1k"); }, Left::Nothing},
+      {"the contact resistance", [](TanzoWI& w) { Type(w.ContactREF(), "100"); }, Left::Voltage},
       {"the tolerance", [](TanzoWI& w) { Type(w.RPercent(), "5"); }, Left::Voltage},
       {"the series, and with it the tolerance",
        [](TanzoWI& w) { w.SeriesPU().SetSelectedRowIndex(0); }, Left::Voltage},
-      {"the temperature coefficient", [](TanzoWI& w) { Type(w.RTempCoEF(), "50"); },
-       Left::Voltage},
-      {"the highest temperature", [](TanzoWI& w) { Type(w.TempMaxEF(), "85"); },
-       Left::Voltage},
-      {"the lowest temperature", [](TanzoWI& w) { Type(w.TempMinEF(), "-40"); },
-       Left::Voltage},
-      {"the A/D resolution", [](TanzoWI& w) { Type(w.ADResEF(), "12"); },
-       Left::Voltage},
+      {"the temperature coefficient", [](TanzoWI& w) { Type(w.RTempCoEF(), "50"); }, Left::Voltage},
+      {"the highest temperature", [](TanzoWI& w) { Type(w.TempMaxEF(), "85"); }, Left::Voltage},
+      {"the lowest temperature", [](TanzoWI& w) { Type(w.TempMinEF(), "-40"); }, Left::Voltage},
+      {"the A/D resolution", [](TanzoWI& w) { Type(w.ADResEF(), "12"); }, Left::Voltage},
       {"the A/D accuracy", [](TanzoWI& w) { Type(w.ADAccEF(), "1"); }, Left::Voltage},
       // The voltage of the key read out, for the new reference voltage.
-      {"the reference voltage", [](TanzoWI& w) { Type(w.EVoltageEF(), "3.3"); },
-       Left::Voltage},
+      {"the reference voltage", [](TanzoWI& w) { Type(w.EVoltageEF(), "3.3"); }, Left::Voltage},
       {"the maximum input impedance", [](TanzoWI& w) { Type(w.ADMaxImpEF(), "50k"); },
        Left::Everything},
-      {"a key name", [](TanzoWI& w) { Type(w.KeyNameEF(56), "Enter"); },
-       Left::Everything},
+      {"a key name", [](TanzoWI& w) { Type(w.KeyNameEF(56), "Enter"); }, Left::Everything},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

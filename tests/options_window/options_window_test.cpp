@@ -122,9 +122,9 @@ TEST_F(OptionsWindowTest, EveryOpeningShowsTheOptionsInForceAndWritesNothing) {
     QApplication::processEvents();
     const Options set = OptionsOf(*w);
     CodeGeneratorWI& after = CodeGeneratorWIInstance();
-    EXPECT_EQ(Shown(after), (std::vector<std::string>{limitButtons[n], keyCodeButtons[n % 3],
-                                                      " volatile unsigned short",
-                                                      "unsigned char"}));
+    EXPECT_EQ(Shown(after),
+              (std::vector<std::string>{limitButtons[n], keyCodeButtons[n % 3],
+                                        " volatile unsigned short", "unsigned char"}));
     EXPECT_EQ(after.ADTypeCB().SelectedRowIndex(), -1);
     EXPECT_EQ(OptionsOf(*w), set);
   }

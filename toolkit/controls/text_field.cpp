@@ -85,7 +85,9 @@ bool IsChordNotTyping(const QKeyEvent& key) {
 // else either.
 class ChordFilter : public QObject {
  public:
-  ChordFilter(QWidget* widget, QObject* owner) : QObject(owner) { widget->installEventFilter(this); }
+  ChordFilter(QWidget* widget, QObject* owner) : QObject(owner) {
+    widget->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
