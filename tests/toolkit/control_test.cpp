@@ -427,6 +427,9 @@ TEST_F(TkControlTest, AltAndMetaChordsTypeNothingButAltGrCharactersDo) {
       {"AltGr+Q on X11", Qt::Key_Q, "@", Qt::GroupSwitchModifier, "10@0"},
       {"AltGr+E on X11", Qt::Key_E, "\u20AC", Qt::GroupSwitchModifier, "10\u20AC0"},
       {"AltGr+Q on Windows", Qt::Key_Q, "@", Qt::ControlModifier | Qt::AltModifier, "10@0"},
+      // A chord without a printable character is left to the field's own
+      // key bindings (Alt+Backspace is Undo on Windows), and types nothing.
+      {"Alt+Backspace", Qt::Key_Backspace, "\b", Qt::AltModifier, "100"},
       {"H", Qt::Key_H, "h", {}, "10h0"},
       {"Shift+H", Qt::Key_H, "H", Qt::ShiftModifier, "10H0"},
   };

@@ -64,7 +64,7 @@ class FocusWatcher : public QObject {
   std::function<void()> changed_;
 };
 
-// Whether a key press with text is an Alt or Meta chord rather than typing.
+// Whether a key press is an Alt or Meta chord that would type a character.
 // Characters of the third level (AltGr) still type: X11 reports that key as a
 // group switch, Windows as Ctrl+Alt, and on macOS the Option key (Qt's Alt)
 // is the third-level key itself.
@@ -77,7 +77,10 @@ bool IsChordNotTyping(const QKeyEvent& key) {
 #endif
   const bool thirdLevel = mods.testFlag(Qt::GroupSwitchModifier) ||
                           (mods.testFlag(Qt::ControlModifier) && mods.testFlag(Qt::AltModifier));
-  return chord && !thirdLevel && !key.text().isEmpty();
+  // Keys without a printable character (Backspace, Return) keep their own
+  // meaning.
+  const QString text = key.text();
+  return chord && !thirdLevel && !text.isEmpty() && text.at(0).isPrint();
 }
 
 // Drops the text of Alt and Meta chords: one that no menu takes must not type
