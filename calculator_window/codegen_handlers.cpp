@@ -2,14 +2,17 @@
 // "Generate Code": read the fields, hand plain values to the generator in
 // codegen/, show what it reports, save what it writes.
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app_model/version_data.h"
 #include "calculator_window/design_fields.h"
 #include "calculator_window/key_pictures.h"
-#include "calculator_window/readout.h"
 #include "calculator_window/tanzo_wi.h"
 #include "codegen/c_text.h"
 #include "solver/input_check.h"
+#include "solver/key_grid.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
 #include "toolkit/text_file.h"
@@ -29,6 +32,33 @@ CodeOptions OptionsOf(const TanzoWI& w) {
   o.keyCodeReturnType = w.KeyCodeReturnType;
   o.dataTypeFromAD = w.DataTypeFromAD;
   return o;
+}
+
+// The question Generate Code asks before the save dialog when keys on the
+// grid are marked as overlapping: the decoder leaves them out, and a keypad
+// built with it has those keys dead. It names them (as their name fields show
+// them, in ladder order) and the number of keys the decoder covers. Nothing
+// when every key is in the decoder.
+std::optional<std::string> LeftOutKeysQuestion(const TanzoWI& w) {
+  const KeyGrid grid = ReadKeyGrid(w);
+  int64_t covered = 0;
+  std::vector<std::string> leftOut;
+  for (int64_t i : LadderOrder()) {
+    const KeyState state = grid[static_cast<size_t>(i)];
+    if (state == KeyState::Key) ++covered;
+    if (state == KeyState::Marked) {
+      const std::string name = w.KeyNameEF(i).Text();
+      leftOut.push_back(name.empty() ? "(no name)" : name);
+    }
+  }
+  if (leftOut.empty()) return std::nullopt;
+  const int64_t count = static_cast<int64_t>(leftOut.size());
+  const bool one = count == 1;
+  return tk::Str(count) + " of the " + tk::Str(count + covered) + " keys on the grid " +
+         (one ? "is" : "are") + " marked as overlapping and " + (one ? "is" : "are") +
+         " left out of the decoder: " + tk::Join(leftOut, ", ") +
+         ".\n\nGenerate the code for the other " +
+         (covered == 1 ? std::string("key") : tk::Str(covered) + " keys") + "?";
 }
 
 }  // namespace
@@ -58,10 +88,11 @@ std::string TanzoWI::GenCCode() {
   }
   if (limits.pullDownSum) {
     PullDownSum = *limits.pullDownSum;
-    // As the readout shows it: a voltage without a finite value (a typed
-    // resistor or Vref beyond a double) leaves the field empty.
-    ADOutputVoltageEF().SetText(VoltageText(*limits.nominalVoltage));
   }
+  // The pull-down sum is the last listed key's now, not the read-out key's:
+  // the readout is emptied rather than show that key's voltage beside the
+  // other's band.
+  ClearReadout(true);
 
   CFileInputs file;
   file.keys = limits.keys;
@@ -115,6 +146,11 @@ void TanzoWI::GenCodePB_Action(tk::PushButton& /*sender*/) {
     text = GenCCode();
   } catch (const CodeGenerationError& refused) {
     tk::ShowMessage(refused.what());
+    return;
+  }
+  // Keys marked as overlapping are left out of the decoder: the user learns
+  // which before relying on the file, and may go back to the design.
+  if (const auto question = LeftOutKeysQuestion(*this); question && !tk::AskYesNo(*question)) {
     return;
   }
   const auto path = tk::ShowSaveFileDialog("File name and path of C code...");

@@ -5,6 +5,7 @@
 //
 // Key state is the picture a key canvas shows, compared by identity with the
 // shared key pictures: anything but qqqqq is a present key.
+#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +17,7 @@
 #include "solver/key_band.h"
 #include "solver/key_grid.h"
 #include "solver/ladder_model.h"
+#include "toolkit/boundary.h"
 #include "toolkit/error.h"
 #include "toolkit/text_number.h"
 
@@ -54,6 +56,30 @@ void ReshapeFromCounts(TanzoWI& window, tk::TextField& sender, bool& redrawDisab
   window.RecountKeyExtent();
 }
 
+constexpr const char* kReadoutWatcher = "ReadoutInputs";
+
+// Empties the readout's figures whenever a value they were computed from is
+// edited, so that they never stand beside figures of another design: a
+// resistor changes the voltage and the band, the other design values the
+// band alone (the reference voltage's handler writes the voltage anew).
+void WatchReadoutInputs(TanzoWI& w) {
+  // One watcher per window: opening again replaces it.
+  delete w.findChild<QObject*>(kReadoutWatcher, Qt::FindDirectChildrenOnly);
+  auto* watcher = new QObject(&w);
+  watcher->setObjectName(kReadoutWatcher);
+  const auto watch = [&w, watcher](tk::TextField& field, bool voltageToo) {
+    QObject::connect(field.QtLineEdit(), &QLineEdit::textChanged, watcher, [&w, voltageToo] {
+      tk::RunHandler("ClearReadout", [&w, voltageToo] { w.ClearReadout(voltageToo); });
+    });
+  };
+  for (int64_t n = 0; n < kGridSide; ++n) watch(w.HiSideREF(n), true);
+  for (int64_t n = 0; n < kGridSide - 1; ++n) watch(w.LoSideREF(n), true);
+  for (tk::TextField* field : {&w.ContactREF(), &w.RPercent(), &w.RTempCoEF(), &w.TempMaxEF(),
+                               &w.TempMinEF(), &w.ADResEF(), &w.ADAccEF(), &w.EVoltageEF()}) {
+    watch(*field, false);
+  }
+}
+
 }  // namespace
 
 void TanzoWI::Event_Open() {
@@ -89,6 +115,18 @@ void TanzoWI::Event_Open() {
   TanzoWIInstance().ConstantKeyword = "  #define";
   TanzoWIInstance().ConstantLineDelimiter = "";
   TanzoWIInstance().ConstantAssignmentOperator = " ";
+
+  WatchReadoutInputs(*this);
+}
+
+void TanzoWI::ClearReadout(bool voltageToo) {
+  if (voltageToo) {
+    ADOutputVoltageEF().SetText("");
+  }
+  ADCntMinEF().SetText("");
+  ADCntMaxEF().SetText("");
+  DeltaEF().SetText("");
+  NoKeysPressed = true;
 }
 
 void TanzoWI::RecountKeyExtent() {
@@ -201,8 +239,11 @@ bool TanzoWI::KeyCA_MouseDown(tk::Canvas& sender, int64_t /*x*/, int64_t /*y*/) 
 }
 
 void TanzoWI::ADHexCB_Action(tk::CheckBox& /*sender*/) {
-  // Shows the stored counts of the latest readout again; nothing is
-  // recomputed.
+  // Shows the stored counts of the latest readout again, while they hold
+  // (the count fields show them); nothing is recomputed.
+  if (ADCntMinEF().Text().empty()) {
+    return;
+  }
   const bool hex = ADHexCB().Value();
   ADCntMinEF().SetText(CountText(ADCountMin, hex));
   ADCntMaxEF().SetText(CountText(ADCountMax, hex));
@@ -242,9 +283,10 @@ void TanzoWI::EVoltageEF_TextChange(tk::TextField& sender) {
     // A voltage beyond any reference is refused by every action; no number
     // is shown for it.
     ADOutputVoltageEF().SetText("");
-  } else if (typed > 0.0) {
+  } else if (typed > 0.0 && !ADOutputVoltageEF().Text().empty()) {
     // The nominal voltage of the key read out last, for the new reference
-    // voltage and the pull-up as it stands now.
+    // voltage and the pull-up as it stands now; an emptied readout stays
+    // empty (the pull-down sum may be another key's since).
     const double r0 = Human2Double(HiSideREF(0).Text());
     const double vref = tk::Val(EVoltageEF().Text());
     ADOutputVoltageEF().SetText(

@@ -177,6 +177,9 @@ int64_t TanzoWI::CheckDiff(int64_t columns, int64_t rows) {
   if (result.pullDownSum) {
     PullDownSum = *result.pullDownSum;
   }
+  // The check's pull-down sum is another key's than the read-out key's: the
+  // readout is read afresh after it.
+  ClearReadout(true);
   if (result.worstKeyIndex) {
     WorstKeyIndex = *result.worstKeyIndex;
   }

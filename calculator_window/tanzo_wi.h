@@ -18,7 +18,7 @@
 //                          ADHexCB_Action, HiSideREF_Open, ADResEF_TextChange,
 //                          ADAccEF_TextChange, ADMaxImpEF_TextChange,
 //                          NumColEF_Open and ContactREF_Open,
-//                          EVoltageEF_TextChange.
+//                          EVoltageEF_TextChange, ClearReadout.
 //   codegen_handlers.cpp   GenCCode, GenCCodeTree, GenCodePB_Action.
 //
 // Handlers run on the GUI thread through the toolkit's exception boundary: an
@@ -76,7 +76,9 @@ class TanzoWI : public tk::Window {
   int64_t ADCountMax = 0;
   // Key index recorded by the check, shown by the find in WorstST.
   int64_t WorstKeyIndex = 0;
-  // No key read out since start or since the last find: no gap is shown.
+  // No key read out since start or since the readout was last emptied (a
+  // find, a check, a generation, an edit of a value it was computed from):
+  // no gap is shown.
   bool NoKeysPressed = true;
   int64_t d = 0;  // unused
   // The code generator's keys in ladder order, indices 0 .. 64 by 0 .. 3.
@@ -270,6 +272,10 @@ class TanzoWI : public tk::Window {
   void RecountKeyExtent();
   // Renumbers the default ("KeyPad_...") names of the present keys.
   void RenumberDefaultKeyNames();
+  // Empties the readout's figures that no longer hold once a value they were
+  // computed from changed: the A/D counts and the gap, and with `voltageToo`
+  // the voltage. The next readout shows no gap.
+  void ClearReadout(bool voltageToo);
 
   // Whether the window class handles the window event of that name ("Open",
   // "Layout", "CreateControls").

@@ -1,5 +1,8 @@
 #include "options_window/code_generator_wi.h"
 
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -7,6 +10,7 @@
 #include "toolkit/error.h"
 #include "toolkit/form.h"
 #include "toolkit/property_rows.h"
+#include "toolkit/text_number.h"
 
 namespace tanzo {
 
@@ -122,6 +126,44 @@ void WriteKeyCodeChoice(std::string_view keyword, std::string_view delimiter, st
               delimiter, op);
 }
 
+// The radio buttons of one group with the keyword each writes.
+struct KeywordButton {
+  const char* button;
+  std::string_view keyword;
+};
+constexpr KeywordButton kLimitButtons[] = {{"DefineRB", "#define"},
+                                           {"ConstantInt", "const unsigned int"},
+                                           {"ConstantUint8RB", "static const uint8"},
+                                           {"ConstantUint8RB2", "static const uint16"}};
+constexpr KeywordButton kKeyCodeButtons[] = {{"DefineRB1", "#define"},
+                                             {"ConstantInt1", "static const char"},
+                                             {"ConstantUint8RB1", "static const uint8"}};
+
+// Turns on the button whose keyword is in force (leading blanks aside), and
+// no button when none writes it.
+template <size_t N>
+void ShowKeyword(const CodeGeneratorWI& window, const KeywordButton (&buttons)[N],
+                 std::string_view keyword) {
+  const std::string inForce = tk::Trim(keyword);
+  for (const KeywordButton& b : buttons) {
+    window.ControlAs<tk::RadioButton>(b.button).SetValue(b.keyword == inForce);
+  }
+}
+
+// Shows the type in force: its row when the list holds it, else as typed.
+// Nothing is reported: the type shown is the one in force already.
+void ShowType(tk::ComboBox& list, const std::string& type) {
+  const QSignalBlocker quiet(list.QtComboBox());
+  for (int64_t row = 0; row < list.RowCount(); ++row) {
+    if (list.RowText(row) == type) {
+      list.SetSelectedRowIndex(row);
+      return;
+    }
+  }
+  list.SetSelectedRowIndex(-1);
+  list.SetText(type);
+}
+
 }  // namespace
 
 std::vector<PropertyEntry> CodeGeneratorWIWindowEntries() {
@@ -193,6 +235,20 @@ void CodeGeneratorWI::CreateControls() { CreateControls0(); }
 // selections run none.
 void CodeGeneratorWI::CreateControls0() {
   tk::CreateFormControls<CodeGeneratorWI, const tk::ControlClass*>(*this, Rows(), kHandlers);
+  ShowOptionsInForce();
+}
+
+// The options the calculator window generates with; with no calculator
+// window open, those a new one starts with (the next choice builds one).
+// Showing them runs no handler.
+void CodeGeneratorWI::ShowOptionsInForce() {
+  const TanzoWI* open = tk::FindImplicitWindow<TanzoWI>();
+  const std::unique_ptr<TanzoWI> fresh = open != nullptr ? nullptr : std::make_unique<TanzoWI>();
+  const TanzoWI& w = open != nullptr ? *open : *fresh;
+  ShowKeyword(*this, kLimitButtons, w.ConstantKeyword);
+  ShowKeyword(*this, kKeyCodeButtons, w.ConstantKeycodeKeyword);
+  ShowType(ADTypeCB(), w.DataTypeFromAD);
+  ShowType(KeyCodeReturnTypeCB(), w.KeyCodeReturnType);
 }
 
 bool CodeGeneratorWI::IsEventImplemented(std::string_view eventName) {

@@ -2,7 +2,8 @@
 // generated decoder declares its constants (one choice for the A/D limits,
 // one for the key codes) and which C types it takes and returns. It keeps no
 // choice of its own: every click or selection is written at once into the
-// calculator window's code-generation options, and "OK" only closes it.
+// calculator window's code-generation options, and "OK" only closes it. It
+// opens showing the options in force.
 #pragma once
 
 #include <string>
@@ -68,6 +69,7 @@ class CodeGeneratorWI : public tk::Window {
 
  private:
   void CreateControls0();
+  void ShowOptionsInForce();
 };
 
 // The open options window, or a new one, which shows itself.

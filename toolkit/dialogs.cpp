@@ -15,6 +15,11 @@ MessageBoxHandler& MessageHandler() {
   return handler;
 }
 
+QuestionBoxHandler& QuestionHandler() {
+  static QuestionBoxHandler handler;
+  return handler;
+}
+
 SaveFileDialogHandler& SaveHandler() {
   static SaveFileDialogHandler handler;
   return handler;
@@ -71,6 +76,24 @@ void ShowMessage(const std::string& text) {
   box.exec();
 }
 
+bool AskYesNo(const std::string& text) {
+  if (const QuestionBoxHandler& handler = QuestionHandler()) {
+    return handler(text);
+  }
+  if (Headless()) {
+    // Nobody can answer: nothing is done that was not agreed to.
+    std::fprintf(stderr, "%s\n(answered No)\n", text.c_str());
+    return false;
+  }
+  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
+                  QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
+                  QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<std::filesystem::path> ShowSaveFileDialog(const std::string& prompt,
                                                         const std::string& suggestedName) {
   if (const SaveFileDialogHandler& handler = SaveHandler()) {
@@ -93,6 +116,10 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
   return std::exchange(MessageHandler(), std::move(handler));
 }
 
+QuestionBoxHandler SetQuestionBoxHandler(QuestionBoxHandler handler) {
+  return std::exchange(QuestionHandler(), std::move(handler));
+}
+
 SaveFileDialogHandler SetSaveFileDialogHandler(SaveFileDialogHandler handler) {
   return std::exchange(SaveHandler(), std::move(handler));
 }
@@ -101,6 +128,13 @@ ScopedMessageBoxHandler::ScopedMessageBoxHandler(MessageBoxHandler handler)
     : previous_(SetMessageBoxHandler(std::move(handler))) {}
 
 ScopedMessageBoxHandler::~ScopedMessageBoxHandler() { SetMessageBoxHandler(std::move(previous_)); }
+
+ScopedQuestionBoxHandler::ScopedQuestionBoxHandler(QuestionBoxHandler handler)
+    : previous_(SetQuestionBoxHandler(std::move(handler))) {}
+
+ScopedQuestionBoxHandler::~ScopedQuestionBoxHandler() {
+  SetQuestionBoxHandler(std::move(previous_));
+}
 
 ScopedSaveFileDialogHandler::ScopedSaveFileDialogHandler(SaveFileDialogHandler handler)
     : previous_(SetSaveFileDialogHandler(std::move(handler))) {}

@@ -504,7 +504,9 @@ void Window::closeEvent(QCloseEvent* event) {
 void Window::keyPressEvent(QKeyEvent* event) {
   const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const bool isEscape = event->key() == Qt::Key_Escape;
-  if (isReturn || isEscape) {
+  // A focused push button takes Return itself (PushButton); here it comes
+  // from any other control. A chord presses no button.
+  if ((isReturn || isEscape) && !IsButtonChord(*event)) {
     for (const auto& control : controls_) {
       auto* button = dynamic_cast<PushButton*>(control.get());
       if (button != nullptr && (isReturn ? button->Default() : button->Cancel()) &&

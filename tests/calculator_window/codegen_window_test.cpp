@@ -95,7 +95,8 @@ TEST_F(GenerateCodeTest, AfterAFindTheFileIsTheStoredDefaultKeypad) {
     EXPECT_EQ(w->KeyNamesInAssendingADValue[n], "KeyPad_" + std::to_string(n));
   }
   EXPECT_DOUBLE_EQ(w->PullDownSum, 6650);
-  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "1.3180");
+  // The generator's sum is not the read-out key's: the readout is empty.
+  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "");
 }
 
 TEST_F(GenerateCodeTest, ASecondSaveReplacesTheFileWithTheSameBytes) {
@@ -131,11 +132,10 @@ TEST_F(GenerateCodeTest, TheTemperatureRangeAndTheSpreadsCountInEitherOrderAndSi
     Type(w->RPercent(), tolerance);
     Click(w->CheckPB());
     test_support::MouseClick(w->KeyCA(41), Qt::LeftButton);  // column 1, third row
+    Seen seen{w->WarningsST().Text(), w->ADCntMinEF().Text(), w->ADCntMaxEF().Text(), {}};
     Generate(dir / "keys.c");
-    return Seen{w->WarningsST().Text(),
-                w->ADCntMinEF().Text(),
-                w->ADCntMaxEF().Text(),
-                {w->KeysInAssendingADValue.begin(), w->KeysInAssendingADValue.begin() + 6}};
+    seen.keys = {w->KeysInAssendingADValue.begin(), w->KeysInAssendingADValue.begin() + 6};
+    return seen;
   };
   const Seen intended = see("85", "-40", "100", "1");
   EXPECT_EQ(intended.low, "528");
@@ -150,13 +150,15 @@ TEST_F(GenerateCodeTest, TheTemperatureRangeAndTheSpreadsCountInEitherOrderAndSi
 
 TEST_F(GenerateCodeTest, CancellingTheDialogWritesNothingAndSaysNothing) {
   FindDefaultDesign();
-  w->ADOutputVoltageEF().SetText("");
+  test_support::MouseClick(w->KeyCA(56), Qt::LeftButton);
+  ASSERT_EQ(w->ADOutputVoltageEF().Text(), "0.0000");
   Generate(std::nullopt);
   EXPECT_EQ(prompts.size(), 1u);
   EXPECT_TRUE(messages.empty()) << messages.front();
   EXPECT_TRUE(FilesInDir().empty());
   // The text was built before the dialog: its side effects stay.
-  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "1.3180");
+  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "");
+  EXPECT_DOUBLE_EQ(w->PullDownSum, 6650);
   EXPECT_EQ(w->KeyNamesInAssendingADValue[5], "KeyPad_5");
 }
 
@@ -295,6 +297,8 @@ TEST_F(GenerateCodeTest, OverlapRefusalAgreesWithCheck) {
   }
   EXPECT_TRUE(FilesInDir().empty());
 
+  EXPECT_TRUE(questions.empty());
+
   messages.clear();
   Click(w->CheckPB());
   EXPECT_EQ(w->KeyCA(48).Backdrop(), KeySwitchHiLite());
@@ -302,6 +306,12 @@ TEST_F(GenerateCodeTest, OverlapRefusalAgreesWithCheck) {
   EXPECT_EQ(w->WarningsST().Text(), "4 good keys and 2 keys with overlapping A/D ranges.");
   Generate(file);
   ASSERT_TRUE(messages.empty()) << messages.front();
+  // Before the dialog, the user learns which keys the file leaves out.
+  EXPECT_EQ(questions, std::vector<std::string>{
+                           "2 of the 6 keys on the grid are marked as overlapping and are left "
+                           "out of the decoder: KeyPad_1, KeyPad_3.\n\nGenerate the code for "
+                           "the other 4 keys?"});
+  EXPECT_EQ(prompts.size(), 1u);
   const std::string text = ReadFile(file);
   EXPECT_NE(text.find("4 keys, 12 bit A/D converter"), std::string::npos);
   EXPECT_EQ(text.find("KeyPad_1_"), std::string::npos);
@@ -323,6 +333,73 @@ TEST_F(GenerateCodeTest, MarkedKeysAreLeftOutAndTheNextKeyTakesTheirCode) {
   const std::string row1 = "/*" + std::string(17, ' ') + "2.21k" + std::string(19, ' ') +
                            std::string(10, ' ') + " X        */\n";
   EXPECT_NE(text.find(row1), std::string::npos);
+}
+
+// Keys marked as overlapping are left out of the decoder: Generate Code asks
+// before the save dialog, naming exactly the marked keys (as their name
+// fields show them, in ladder order) and the number of keys the decoder
+// covers. "No" leaves everything as it was; a design whose keys are all in
+// the decoder is asked nothing.
+TEST_F(GenerateCodeTest, LeftOutKeysAreNamedInAQuestionBeforeTheDialog) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> marked;
+    std::function<void(TanzoWI&)> rename;
+    const char* question;  // nullptr: none asked
+  };
+  const Case cases[] = {
+      {"every key in the decoder", {}, nullptr, nullptr},
+      {"four of six",
+       {41, 49, 40, 48},
+       nullptr,
+       "4 of the 6 keys on the grid are marked as overlapping and are left out of the decoder: "
+       "KeyPad_1, KeyPad_2, KeyPad_4, KeyPad_5.\n\nGenerate the code for the other 2 keys?"},
+      {"one of six",
+       {57},
+       nullptr,
+       "1 of the 6 keys on the grid is marked as overlapping and is left out of the decoder: "
+       "KeyPad_3.\n\nGenerate the code for the other 5 keys?"},
+      {"five of six, named by the user, one name empty",
+       {56, 48, 40, 49, 41},
+       [](TanzoWI& w) {
+         w.KeyNameEF(56).SetText("Enter");
+         w.KeyNameEF(41).SetText("");
+       },
+       "5 of the 6 keys on the grid are marked as overlapping and are left out of the decoder: "
+       "Enter, KeyPad_1, KeyPad_2, KeyPad_4, (no name).\n\nGenerate the code for the other "
+       "key?"},
+  };
+  for (const Case& c : cases) {
+    for (const bool yes : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (yes ? ", answered Yes" : ", answered No"));
+      tk::CloseAllWindowsNow();
+      w = &TanzoWIInstance();
+      messages.clear();
+      prompts.clear();
+      questions.clear();
+      FindDefaultDesign();
+      for (int64_t i : c.marked) w->KeyCA(i).SetBackdrop(KeySwitchHiLite());
+      if (c.rename) c.rename(*w);
+      answer = yes;
+      const fs::path file = dir / "keys.c";
+      fs::remove(file);
+      Generate(file);
+      EXPECT_TRUE(messages.empty()) << messages.front();
+      if (c.question == nullptr) {
+        EXPECT_TRUE(questions.empty()) << questions.front();
+      } else {
+        EXPECT_EQ(questions, std::vector<std::string>{c.question});
+      }
+      const bool saved = c.question == nullptr || yes;
+      EXPECT_EQ(prompts.size(), saved ? 1u : 0u);
+      EXPECT_EQ(fs::exists(file), saved);
+      if (saved) {
+        const std::string text = ReadFile(file);
+        const size_t keys = 6 - c.marked.size();
+        EXPECT_NE(text.find("/*       " + std::to_string(keys) + " key"), std::string::npos);
+      }
+    }
+  }
 }
 
 TEST_F(GenerateCodeTest, AKeyAddedAfterTheFindIsTakenWithTheValuesAsTheyStand) {

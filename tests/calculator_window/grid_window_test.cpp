@@ -9,7 +9,9 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -498,10 +500,10 @@ TEST_F(GridWindowTest, AnEmptyPositionReadsLikeAKeyAndMissingResistorsAreOpen) {
 }
 
 TEST_F(GridWindowTest, HexShowsTheStoredCountsWithoutRecomputing) {
-  // Before any readout the stored counts are 0.
+  // Before any readout there are no counts to show.
   ClickHex();
-  EXPECT_EQ(w->ADCntMinEF().Text(), "0");
-  EXPECT_EQ(w->ADCntMaxEF().Text(), "0");
+  EXPECT_EQ(w->ADCntMinEF().Text(), "");
+  EXPECT_EQ(w->ADCntMaxEF().Text(), "");
 
   EnterWorkedExample();
   LeftClick(57);  // with "Hex" checked
@@ -510,14 +512,14 @@ TEST_F(GridWindowTest, HexShowsTheStoredCountsWithoutRecomputing) {
   EXPECT_EQ(w->ADCntMinEF().Text(), "320");
   EXPECT_EQ(w->ADCntMaxEF().Text(), "335");
 
-  // An A/D edit empties the counts; "Hex" shows the stored ones again, also
-  // though the edit would give other counts now.
+  // An A/D edit empties the counts, which no longer hold: "Hex" does not
+  // bring them back.
   Type(w->ADResEF(), "12");
   EXPECT_EQ(w->ADCntMinEF().Text(), "");
   EXPECT_EQ(w->ADCntMaxEF().Text(), "");
   ClickHex();
-  EXPECT_EQ(w->ADCntMinEF().Text(), "140");
-  EXPECT_EQ(w->ADCntMaxEF().Text(), "14F");
+  EXPECT_EQ(w->ADCntMinEF().Text(), "");
+  EXPECT_EQ(w->ADCntMaxEF().Text(), "");
   EXPECT_EQ(w->ADOutputVoltageEF().Text(), "1.0551");
 
   LeftClick(58);  // 12 bits, full scale
@@ -657,7 +659,8 @@ TEST_F(GridWindowTest, ResolutionAndAccuracyEditsEmptyTheCounts) {
   const Readout before = Shown();
 
   Type(w->ADResEF(), "11");
-  EXPECT_EQ(Shown(), (Readout{before.voltage, "", "", before.gap}));
+  // The voltage still holds; the band and the gap to it do not.
+  EXPECT_EQ(Shown(), (Readout{before.voltage, "", "", ""}));
   EXPECT_TRUE(w->PushButton1().Enabled());
 
   LeftClick(56);
@@ -686,6 +689,83 @@ TEST_F(GridWindowTest, MaximumImpedanceEditGreysTheResistorsAndRevalidates) {
   EXPECT_EQ(w->WarningsST().Text(), "");
 }
 
+// The readout never shows figures of different keys or of an older design
+// side by side: whatever changes the values it was computed from empties the
+// figures that no longer hold, and the next readout shows no gap to a band of
+// the design before. Edits that change none of them leave it as it is.
+TEST_F(GridWindowTest, EveryChangeOfItsValuesEmptiesTheReadoutFiguresItChanges) {
+  enum class Left { Nothing, Voltage, Everything };
+  struct Case {
+    const char* what;
+    std::function<void(TanzoWI&)> change;
+    Left left;
+  };
+  const Case cases[] = {
+      {"Find Resistor Values", [](TanzoWI& w) { Click(w.PushButton1()); }, Left::Nothing},
+      {"Check", [](TanzoWI& w) { Click(w.CheckPB()); }, Left::Nothing},
+      {"Generate Code, the dialog cancelled",
+       [](TanzoWI& w) {
+         tk::ScopedSaveFileDialogHandler cancel(
+             [](const std::string&, const std::string&) { return std::nullopt; });
+         Click(w.GenCodePB());
+       },
+       Left::Nothing},
+      {"the pull-up", [](TanzoWI& w) { Type(w.HiSideREF(0), "12k"); }, Left::Nothing},
+      {"a column resistor", [](TanzoWI& w) { Type(w.HiSideREF(1), "4.7k"); }, Left::Nothing},
+      {"a row resistor", [](TanzoWI& w) { Type(w.LoSideREF(0), "1k"); }, Left::Nothing},
+      {"the contact resistance", [](TanzoWI& w) { Type(w.ContactREF(), "100"); }, Left::Voltage},
+      {"the tolerance", [](TanzoWI& w) { Type(w.RPercent(), "5"); }, Left::Voltage},
+      {"the series, and with it the tolerance",
+       [](TanzoWI& w) { w.SeriesPU().SetSelectedRowIndex(0); }, Left::Voltage},
+      {"the temperature coefficient", [](TanzoWI& w) { Type(w.RTempCoEF(), "50"); }, Left::Voltage},
+      {"the highest temperature", [](TanzoWI& w) { Type(w.TempMaxEF(), "85"); }, Left::Voltage},
+      {"the lowest temperature", [](TanzoWI& w) { Type(w.TempMinEF(), "-40"); }, Left::Voltage},
+      {"the A/D resolution", [](TanzoWI& w) { Type(w.ADResEF(), "12"); }, Left::Voltage},
+      {"the A/D accuracy", [](TanzoWI& w) { Type(w.ADAccEF(), "1"); }, Left::Voltage},
+      // The voltage of the key read out, for the new reference voltage.
+      {"the reference voltage", [](TanzoWI& w) { Type(w.EVoltageEF(), "3.3"); }, Left::Voltage},
+      {"the maximum input impedance", [](TanzoWI& w) { Type(w.ADMaxImpEF(), "50k"); },
+       Left::Everything},
+      {"a key name", [](TanzoWI& w) { Type(w.KeyNameEF(56), "Enter"); }, Left::Everything},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::CloseAllWindowsNow();
+    w = &TanzoWIInstance();
+    EnterWorkedExample();
+    Click(w->PushButton1());
+    ASSERT_TRUE(w->GenCodePB().Enabled());
+    LeftClick(57);
+    LeftClick(56);
+    const Readout before = Shown();
+    ASSERT_EQ(before.low, "0");
+    ASSERT_FALSE(before.gap.empty());
+
+    c.change(*w);
+    switch (c.left) {
+      case Left::Nothing:
+        EXPECT_EQ(Shown(), Readout{});
+        break;
+      case Left::Voltage:
+        EXPECT_EQ(Shown(), (Readout{before.voltage, "", "", ""}));
+        break;
+      case Left::Everything:
+        EXPECT_EQ(Shown(), before);
+        break;
+    }
+    // "Hex" brings back no counts that no longer hold.
+    ClickHex();
+    EXPECT_EQ(w->ADCntMinEF().Text(), c.left == Left::Everything ? "0" : "");
+    ClickHex();
+    // The next readout is of the design as it stands, with no gap to a band
+    // of the one before.
+    LeftClick(57);
+    EXPECT_FALSE(w->ADCntMinEF().Text().empty());
+    EXPECT_EQ(w->DeltaEF().Text().empty(), c.left != Left::Everything);
+  }
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 TEST_F(GridWindowTest, ReferenceVoltageEditShowsTheLastKeysVoltage) {
   EnterWorkedExample();
   LeftClick(57);
@@ -703,6 +783,7 @@ TEST_F(GridWindowTest, ReferenceVoltageEditShowsTheLastKeysVoltage) {
     SCOPED_TRACE(c.vref);
     Type(w->EVoltageEF(), c.vref);
     EXPECT_EQ(w->ADOutputVoltageEF().Text(), c.voltage);
+    EXPECT_EQ(w->ADCntMinEF().Text(), "");  // the band was another reference's
     EXPECT_EQ(w->PushButton1().Enabled(), c.findEnabled);
   }
   // An infinite reference voltage shows no number.
@@ -710,10 +791,10 @@ TEST_F(GridWindowTest, ReferenceVoltageEditShowsTheLastKeysVoltage) {
   EXPECT_EQ(w->ADOutputVoltageEF().Text(), "");
 }
 
-TEST_F(GridWindowTest, ReferenceVoltageEditBeforeAnyReadoutIsDefined) {
-  // No readout yet (sum 0) and a blank pull-up: the divider has no value.
+TEST_F(GridWindowTest, ReferenceVoltageEditBeforeAnyReadoutShowsNoVoltage) {
+  // No key read out: there is no key's voltage to show.
   Type(w->EVoltageEF(), "5");
-  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "0.0000");
+  EXPECT_EQ(w->ADOutputVoltageEF().Text(), "");
 }
 
 }  // namespace

@@ -76,27 +76,81 @@ TEST_F(OptionsWindowTest, TheCalculatorWindowOpensWithDefineForBothGroups) {
   EXPECT_EQ(OptionsOf(*w), kOpened);
 }
 
-TEST_F(OptionsWindowTest, EveryOpeningShowsTheDefaultsAndWritesNothing) {
+TEST_F(OptionsWindowTest, EveryOpeningShowsTheOptionsInForceAndWritesNothing) {
   CodeGeneratorWI& first = CodeGeneratorWIInstance();
   EXPECT_EQ(first.Title(), "Code Generator Options");
   EXPECT_EQ(first.Width(), 600);
   EXPECT_EQ(first.Height(), 400);
   EXPECT_TRUE(first.Visible());
-  EXPECT_EQ(Shown(first), (std::vector<std::string>{"DefineRB", "DefineRB1", "char", "char"}));
-  EXPECT_EQ(OptionsOf(*w), kOpened);              // "int" stays although the list shows "char"
+  // "int" is what Generate Code reads the A/D as until another type is chosen.
+  EXPECT_EQ(Shown(first), (std::vector<std::string>{"DefineRB", "DefineRB1", "int", "char"}));
+  EXPECT_EQ(first.ADTypeCB().SelectedRowIndex(), 2);
+  EXPECT_EQ(OptionsOf(*w), kOpened);
   EXPECT_EQ(&CodeGeneratorWIInstance(), &first);  // one window at a time
 
   Click(first.ConstantUint8RB());
+  Click(first.ConstantInt1());
   Pick(first.KeyCodeReturnTypeCB(), 1);
+  Pick(first.ADTypeCB(), 5);
   const Options chosen = OptionsOf(*w);
+  ASSERT_EQ(chosen, (Options{"  static const uint8", ";", "  static const char", ";", " = ",
+                             "unsigned char", "uint16"}));
   first.Close();
   QApplication::processEvents();
   ASSERT_EQ(tk::FindImplicitWindow<CodeGeneratorWI>(), nullptr);
 
   CodeGeneratorWI& second = CodeGeneratorWIInstance();
   EXPECT_NE(&second, &first);
-  EXPECT_EQ(Shown(second), (std::vector<std::string>{"DefineRB", "DefineRB1", "char", "char"}));
+  EXPECT_EQ(Shown(second), (std::vector<std::string>{"ConstantUint8RB", "ConstantInt1", "uint16",
+                                                     "unsigned char"}));
   EXPECT_EQ(OptionsOf(*w), chosen);
+
+  // Each button of each group, and a type typed rather than picked, shows
+  // again as chosen.
+  const char* const limitButtons[] = {"DefineRB", "ConstantInt", "ConstantUint8RB",
+                                      "ConstantUint8RB2"};
+  const char* const keyCodeButtons[] = {"DefineRB1", "ConstantInt1", "ConstantUint8RB1"};
+  for (int n = 0; n < 4; ++n) {
+    SCOPED_TRACE(limitButtons[n]);
+    CodeGeneratorWI& before = CodeGeneratorWIInstance();
+    Click(before.ControlAs<tk::RadioButton>(limitButtons[n]));
+    Click(before.ControlAs<tk::RadioButton>(keyCodeButtons[n % 3]));
+    QLineEdit* edit = before.ADTypeCB().QtComboBox()->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, " volatile unsigned short");
+    before.Close();
+    QApplication::processEvents();
+    const Options set = OptionsOf(*w);
+    CodeGeneratorWI& after = CodeGeneratorWIInstance();
+    EXPECT_EQ(Shown(after),
+              (std::vector<std::string>{limitButtons[n], keyCodeButtons[n % 3],
+                                        " volatile unsigned short", "unsigned char"}));
+    EXPECT_EQ(after.ADTypeCB().SelectedRowIndex(), -1);
+    EXPECT_EQ(OptionsOf(*w), set);
+  }
+}
+
+// Keywords no button writes (set by no choice of this window) turn no button
+// on; an empty type shows empty.
+TEST_F(OptionsWindowTest, OptionsNoButtonWritesShowNoButtonOn) {
+  w->ConstantKeyword = "  register";
+  w->ConstantKeycodeKeyword = "";
+  w->DataTypeFromAD = "";
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  EXPECT_EQ(Shown(o), (std::vector<std::string>{"", "char"}));
+  EXPECT_EQ(w->ConstantKeyword, "  register");
+  EXPECT_EQ(w->DataTypeFromAD, "");
+}
+
+// With no calculator window open, the window shows what a new one starts
+// with, and opening it builds none.
+TEST_F(OptionsWindowTest, WithTheCalculatorClosedItShowsANewOnesOptions) {
+  w->Close();
+  QApplication::processEvents();
+  ASSERT_EQ(tk::FindImplicitWindow<TanzoWI>(), nullptr);
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  EXPECT_EQ(Shown(o), (std::vector<std::string>{"DefineRB", "DefineRB1", "int", "char"}));
+  EXPECT_EQ(tk::FindImplicitWindow<TanzoWI>(), nullptr);
 }
 
 TEST_F(OptionsWindowTest, EachButtonWritesItsGroupAndTheSharedOperator) {
@@ -152,12 +206,15 @@ TEST_F(OptionsWindowTest, ListsCopyTheirTextUnchanged) {
   EXPECT_EQ(w->KeyCodeReturnType, "unsigned char");
 }
 
-// The list opens showing "char" while "int" is in force; picking "char" must
-// choose it although the shown text stays the same.
-TEST_F(OptionsWindowTest, PickingTheShownRowChoosesIt) {
+// Picking the row already shown keeps the type in force; another row chooses
+// its type.
+TEST_F(OptionsWindowTest, PickingTheShownRowKeepsItAndAnotherChoosesIt) {
   CodeGeneratorWI& o = CodeGeneratorWIInstance();
-  ASSERT_EQ(o.ADTypeCB().Text(), "char");
-  ASSERT_EQ(w->DataTypeFromAD, "int");
+  ASSERT_EQ(o.ADTypeCB().Text(), "int");
+  emit o.ADTypeCB().QtComboBox()->activated(2);
+  EXPECT_EQ(w->DataTypeFromAD, "int");
+  Pick(o.ADTypeCB(), 0);
+  EXPECT_EQ(w->DataTypeFromAD, "char");
   emit o.ADTypeCB().QtComboBox()->activated(0);
   EXPECT_EQ(w->DataTypeFromAD, "char");
 }
@@ -171,6 +228,25 @@ TEST_F(OptionsWindowTest, OKOnlyCloses) {
   EXPECT_EQ(tk::FindImplicitWindow<CodeGeneratorWI>(), nullptr);
   EXPECT_EQ(OptionsOf(*w), chosen);
   EXPECT_EQ(&TanzoWIInstance(), w);
+}
+
+// Return on the focused "OK" presses it, as Space does; the window has no
+// default button, so Return on a radio button presses nothing.
+TEST_F(OptionsWindowTest, ReturnOnTheFocusedOKCloses) {
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  Click(o.ConstantUint8RB2());
+  o.ConstantUint8RB2().SetFocus();
+  QTest::keyClick(o.ConstantUint8RB2().QtRadioButton(), Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(tk::FindImplicitWindow<CodeGeneratorWI>(), &o);
+  EXPECT_TRUE(o.ConstantUint8RB2().Value());
+  o.PushButton1().SetFocus();
+  QTest::keyClick(o.PushButton1().QtPushButton(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(tk::FindImplicitWindow<CodeGeneratorWI>(), nullptr);
+  EXPECT_EQ(w->ConstantKeyword, "  static const uint16");
+  // Opened again, it shows the choice.
+  EXPECT_TRUE(CodeGeneratorWIInstance().ConstantUint8RB2().Value());
 }
 
 TEST_F(OptionsWindowTest, AChoiceWithTheCalculatorClosedGoesToANewOne) {

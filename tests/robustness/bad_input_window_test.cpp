@@ -341,6 +341,9 @@ class BadInputWindowTest : public ::testing::TestWithParam<BadValue> {
   fs::path dir;
   std::vector<std::string> messages;
   tk::ScopedMessageBoxHandler box{[this](const std::string& text) { messages.push_back(text); }};
+  // Keys the last find marked are left out of the decoder: generate for the
+  // others.
+  tk::ScopedQuestionBoxHandler question{[](const std::string&) { return true; }};
 };
 
 TEST_P(BadInputWindowTest, EveryFieldHoldsAndEveryActionEndsDefined) {

@@ -80,7 +80,8 @@ inline void MouseClick(tk::Control& control, Qt::MouseButton button) {
 // program opens it), with every message box recorded in `messages` instead of
 // shown, and every window closed after the test. Unless a test sets
 // `messagesExpected`, a message box counts as a failure: a handler that raised
-// reports itself through one.
+// reports itself through one. A question is recorded in `questions` and
+// answered with `answer` (Yes unless the test says otherwise).
 template <class W, W& (*Open)()>
 class WindowTest : public ::testing::Test {
  protected:
@@ -97,6 +98,12 @@ class WindowTest : public ::testing::Test {
   bool messagesExpected = false;
   std::vector<std::string> messages;
   tk::ScopedMessageBoxHandler box{[this](const std::string& text) { messages.push_back(text); }};
+  std::vector<std::string> questions;
+  bool answer = true;
+  tk::ScopedQuestionBoxHandler question{[this](const std::string& text) {
+    questions.push_back(text);
+    return answer;
+  }};
 };
 
 }  // namespace test_support

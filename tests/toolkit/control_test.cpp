@@ -406,6 +406,46 @@ TEST_F(TkControlTest, TextFieldSettings) {
   EXPECT_EQ(field.QtLineEdit()->maxLength(), 3);
 }
 
+// An Alt or Meta chord types nothing into a text field or an editable combo
+// box: with the cursor inside "100", Alt+H must not make it "10h0" (read as
+// 10). AltGr characters still type: X11 reports AltGr as a group switch,
+// Windows as Ctrl+Alt.
+TEST_F(TkControlTest, AltAndMetaChordsTypeNothingButAltGrCharactersDo) {
+  auto& field = Add<tk::TextField>("ContactREF", Stream().Text("Text", "100"));
+  auto& combo = Add<tk::ComboBox>("ADTypeCB", Stream().Text("InitialValue", "int"));
+  struct Case {
+    const char* what;
+    Qt::Key key;
+    const char* text;
+    Qt::KeyboardModifiers modifiers;
+    const char* result;  // of "100" with the cursor before the last 0
+  } cases[] = {
+      {"Alt+H", Qt::Key_H, "h", Qt::AltModifier, "100"},
+      {"Alt+Shift+H", Qt::Key_H, "H", Qt::AltModifier | Qt::ShiftModifier, "100"},
+      {"Meta+H", Qt::Key_H, "h", Qt::MetaModifier, "100"},
+      {"Alt+1", Qt::Key_1, "1", Qt::AltModifier, "100"},
+      {"AltGr+Q on X11", Qt::Key_Q, "@", Qt::GroupSwitchModifier, "10@0"},
+      {"AltGr+E on X11", Qt::Key_E, "\u20AC", Qt::GroupSwitchModifier, "10\u20AC0"},
+      {"AltGr+Q on Windows", Qt::Key_Q, "@", Qt::ControlModifier | Qt::AltModifier, "10@0"},
+      // A chord without a printable character is left to the field's own
+      // key bindings (Alt+Backspace is Undo on Windows), and types nothing.
+      {"Alt+Backspace", Qt::Key_Backspace, "\b", Qt::AltModifier, "100"},
+      {"H", Qt::Key_H, "h", {}, "10h0"},
+      {"Shift+H", Qt::Key_H, "H", Qt::ShiftModifier, "10H0"},
+  };
+  for (QLineEdit* edit : {field.QtLineEdit(), combo.QtComboBox()->lineEdit()}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      edit->setText("100");
+      edit->setCursorPosition(2);
+      QTest::sendKeyEvent(QTest::Click, edit, c.key, QString::fromUtf8(c.text), c.modifiers);
+      EXPECT_EQ(edit->text(), QString::fromUtf8(c.result));
+    }
+  }
+  EXPECT_EQ(field.Text(), "10H0");
+  EXPECT_EQ(combo.Text(), "10H0");
+}
+
 TEST_F(TkControlTest, TextChangeHandlerCanKeepAFieldReadOnlyInEffect) {
   const std::string address = "https://example.org/tanzo";
   auto& field = Add<tk::TextField>("TextField1",

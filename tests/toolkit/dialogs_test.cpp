@@ -43,6 +43,27 @@ TEST(TkDialogsTest, HandlersReplaceTheDialogsForTheirScope) {
   EXPECT_EQ(tk::ShowSaveFileDialog("cancelled"), std::nullopt);
 }
 
+TEST(TkDialogsTest, TheQuestionIsAnsweredByItsHandlerAndNoWithoutOne) {
+  std::vector<std::string> questions;
+  {
+    tk::ScopedQuestionBoxHandler yes([&](const std::string& text) {
+      questions.push_back(text);
+      return true;
+    });
+    EXPECT_TRUE(tk::AskYesNo("Generate the code for the other 2 keys?"));
+    {
+      tk::ScopedQuestionBoxHandler no([](const std::string&) { return false; });
+      EXPECT_FALSE(tk::AskYesNo("again"));
+    }
+    EXPECT_TRUE(tk::AskYesNo("third"));
+  }
+  EXPECT_EQ(questions,
+            (std::vector<std::string>{"Generate the code for the other 2 keys?", "third"}));
+  // Nobody to answer on the offscreen platform: No, so that nothing is done
+  // unasked.
+  EXPECT_FALSE(tk::AskYesNo("goes to stderr"));
+}
+
 TEST(TkPictureTest, PicturesByNameAreSharedObjects) {
   const tk::PictureRef first = tk::PictureByName("probe.bmp");
   ASSERT_NE(first, nullptr);

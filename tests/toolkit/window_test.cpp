@@ -194,6 +194,52 @@ TEST_F(TkWindowTest, ReturnPressesTheDefaultButtonAndEscapeTheCancelButton) {
   EXPECT_EQ(ok, 1);
 }
 
+// Return on a push button with the keyboard focus presses that button, once,
+// default or not; a chord with Ctrl, Alt or Meta presses no button.
+TEST_F(TkWindowTest, ReturnOnAFocusedButtonPressesItAndChordsPressNothing) {
+  ProbeWindow& window = tk::ImplicitWindow<ProbeWindow>();
+  int ok = 0;
+  int cancel = 0;
+  auto& okButton = window.ControlAs<tk::PushButton>("OkPB");
+  auto& cancelButton = window.ControlAs<tk::PushButton>("CancelPB");
+  okButton.AddHandler(tk::Event::Action, "OkPB_Action", [&](tk::Control&) { ++ok; });
+  cancelButton.AddHandler(tk::Event::Action, "CancelPB_Action", [&](tk::Control&) { ++cancel; });
+
+  struct Case {
+    const char* what;
+    tk::Control* focus;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int ok, cancel;  // presses expected
+  } cases[] = {
+      {"Return on the cancel button", &cancelButton, Qt::Key_Return, {}, 0, 1},
+      {"Enter on the cancel button", &cancelButton, Qt::Key_Enter, Qt::KeypadModifier, 0, 1},
+      {"Return on the default button", &okButton, Qt::Key_Return, {}, 1, 0},
+      {"Return in a field", &window.ControlByName("First"), Qt::Key_Return, {}, 1, 0},
+      {"Enter in a field", &window.ControlByName("First"), Qt::Key_Enter, Qt::KeypadModifier, 1, 0},
+      {"Alt+Return on a button", &cancelButton, Qt::Key_Return, Qt::AltModifier, 0, 0},
+      {"Alt+Return in a field", &window.ControlByName("First"), Qt::Key_Return, Qt::AltModifier, 0,
+       0},
+      {"Ctrl+Return in a field", &window.ControlByName("First"), Qt::Key_Return,
+       Qt::ControlModifier, 0, 0},
+      {"Meta+Escape in a field", &window.ControlByName("First"), Qt::Key_Escape, Qt::MetaModifier,
+       0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ok = cancel = 0;
+    c.focus->SetFocus();
+    QTest::keyClick(c.focus->Widget(), c.key, c.modifiers);
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(cancel, c.cancel);
+  }
+  // A disabled button takes no focus and presses nothing.
+  cancelButton.SetEnabled(false);
+  ok = cancel = 0;
+  QTest::keyClick(cancelButton.Widget(), Qt::Key_Return);
+  EXPECT_EQ(cancel, 0);
+}
+
 TEST_F(TkWindowTest, AFailingOpenHandlerIsReportedAndTheWindowStillOpens) {
   std::vector<std::string> messages;
   tk::ScopedMessageBoxHandler capture([&](const std::string& text) { messages.push_back(text); });

@@ -1,5 +1,7 @@
 #include "toolkit/controls/push_button.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "toolkit/controls/property_binding.h"
@@ -23,7 +25,36 @@ constexpr PropertyBinding kPushButtonProperties[] = {
 // clang-format on
 constexpr ControlClass kPushButton{"PushButton", kPushButtonProperties};
 
+// Presses the button on Return or Enter while it has the keyboard focus, as
+// Space does; Qt leaves that to dialogs, and the window would press its
+// default button instead.
+class ReturnPresses : public QObject {
+ public:
+  ReturnPresses(PushButton& button, QObject* owner) : QObject(owner), button_(button) {
+    button.Widget()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    const bool isReturn = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (!isReturn || IsButtonChord(key) || !button_.Widget()->isEnabled()) return false;
+    if (!key.isAutoRepeat()) button_.Push();
+    event->accept();
+    return true;
+  }
+
+ private:
+  PushButton& button_;
+};
+
 }  // namespace
+
+bool IsButtonChord(const QKeyEvent& key) {
+  return (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) !=
+         Qt::NoModifier;
+}
 
 const ControlClass& PushButton::Class() { return kPushButton; }
 
@@ -32,6 +63,7 @@ PushButton::PushButton() : Control(kPushButton, new QPushButton) {
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked, SignalContext(),
                    [this] { RaiseEvent(Event::Action); });
+  new ReturnPresses(*this, SignalContext());
 }
 
 bool PushButton::HasEvent(Event event) const {

@@ -2,9 +2,14 @@
 
 #include "toolkit/controls/control_base.h"
 
+class QKeyEvent;
 class QPushButton;
 
 namespace tk {
+
+// Whether Return or Escape comes with Ctrl, Alt or Meta: such a chord presses
+// no button, as in a dialog.
+bool IsButtonChord(const QKeyEvent& key);
 
 class PushButton : public Control {
  public:
@@ -12,7 +17,9 @@ class PushButton : public Control {
   static const ControlClass& Class();  // its property bindings
   std::string Caption() const;
   void SetCaption(std::string_view caption);
-  // Return in the window presses the default button, Escape the cancel button.
+  // Return in the window presses the default button, Escape the cancel
+  // button; Return on a push button that has the keyboard focus presses that
+  // button.
   bool Default() const { return default_; }
   void SetDefault(bool on);
   bool Cancel() const { return cancel_; }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "toolkit/controls/property_binding.h"
+#include "toolkit/controls/text_field.h"
 #include "toolkit/qt_values.h"
 
 namespace tk {
@@ -74,6 +75,7 @@ RowListControl::RowListControl(const ControlClass& controlClass, bool editable)
   combo->setEditable(editable);
   combo->setInsertPolicy(QComboBox::NoInsert);
   if (editable) {
+    TypeNoChords(combo->lineEdit(), SignalContext());
     QObject::connect(combo, &QComboBox::currentTextChanged, SignalContext(), [this] {
       // Only what a handler has seen counts: the initial text set before the
       // handlers were attached was never reported.
