@@ -69,8 +69,12 @@ class TextFileTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // The two lines of a failure: what failed, then the file and the reason.
   static std::string WriteFailed(const fs::path& file, const std::string& reason) {
-    return "The text file \"" + file.string() + "\" could not be written: " + reason + ".";
+    return "The text file could not be written.\n\"" + file.string() + "\": " + reason + ".";
+  }
+  static std::string NotCreated(const fs::path& file, const std::string& reason) {
+    return "The text file could not be created.\n\"" + file.string() + "\": " + reason + ".";
   }
 
   TempDir temp{"tanzo_text_file_"};
@@ -270,8 +274,7 @@ TEST_F(TextFileTest, SymbolicLinksAreFollowedAndStayLinks) {
   const std::optional<Failure> loop = FailureOf(dir / "loop-a.c", "text");
   ASSERT_TRUE(loop);
   EXPECT_TRUE(loop->notCreated);
-  EXPECT_EQ(loop->message, "The text file \"" + (dir / "loop-a.c").string() +
-                               "\" could not be created: Too many levels of symbolic links.");
+  EXPECT_EQ(loop->message, NotCreated(dir / "loop-a.c", "Too many levels of symbolic links"));
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"chain.c", "dangling.c", "firmware", "link.c",
                                                   "loop-a.c", "loop-b.c"}));
   EXPECT_EQ(Names(dir / "firmware"), (std::vector<std::string>{"keys.c", "made.c"}));
@@ -311,8 +314,10 @@ TEST_F(TextFileTest, AFileThatCannotBeCreatedIsTheirOwnError) {
     const std::optional<Failure> failure = FailureOf(path, "x");
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->notCreated);
-    EXPECT_NE(failure->message.find("\"" + path.string() + "\" could not be created: "),
-              std::string::npos)
+    EXPECT_EQ(failure->message.rfind("The text file could not be created.\n\"" + path.string() +
+                                         "\": ",
+                                     0),
+              0u)
         << failure->message;
   }
   EXPECT_EQ(ReadFile(dir / "plain.c"), "plain");
@@ -325,8 +330,7 @@ TEST_F(TextFileTest, AFileThatCannotBeCreatedIsTheirOwnError) {
     fs::permissions(dir, fs::perms::owner_all);
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->notCreated);
-    EXPECT_EQ(failure->message,
-              "The text file \"" + file.string() + "\" could not be created: Permission denied.");
+    EXPECT_EQ(failure->message, NotCreated(file, "Permission denied"));
     EXPECT_EQ(ReadFile(file), "old");
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"keys.c", "plain.c"}));
   }
