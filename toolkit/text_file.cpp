@@ -661,7 +661,8 @@ void RewriteInPlace(const Target& target, std::string_view bytes, off_t newSize)
                           ::ftruncate(file.get(), static_cast<off_t>(old.size())) == 0 &&
                           SyncToDisk(file.get()) == 0;
     if (restored) dropBackupAndFail(Reason(error));
-    NotWritten(target.chosen, Reason(error) + "; it may be damaged, and its previous text is in \"" +
+    NotWritten(target.chosen, Reason(error) +
+                                  "; it may be damaged, and its previous text is in \"" +
                                   target.Beside(backup) + "\"");
   }
   // The data is on the disk (fsync succeeded): closing only releases the
@@ -702,16 +703,15 @@ void ReplaceByRename(const Target& target, std::string_view bytes, off_t newSize
   const int folder = target.folder.get();
   if (::renameat2(folder, temp.name.c_str(), folder, target.name.c_str(), RENAME_EXCHANGE) == 0) {
     struct stat out {};
-    const bool judged =
-        ::fstatat(folder, temp.name.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 &&
-        SameFile(out, target.st);
+    const bool judged = ::fstatat(folder, temp.name.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        SameFile(out, target.st);
     if (!judged) {
       // Another node had taken the name: it goes back, untouched, and the
       // new text goes.
       if (::renameat2(folder, temp.name.c_str(), folder, target.name.c_str(), RENAME_EXCHANGE) !=
           0) {
-        NotWritten(target.chosen, std::string(kSwapped) + "; it is now \"" +
-                                      target.Beside(temp.name) + "\"");
+        NotWritten(target.chosen,
+                   std::string(kSwapped) + "; it is now \"" + target.Beside(temp.name) + "\"");
       }
       DropTempAndFail(target, temp, kSwapped);
     }

@@ -320,9 +320,8 @@ TEST_F(TextFileTest, AFileThatCannotBeCreatedIsTheirOwnError) {
     const std::optional<Failure> failure = FailureOf(path, "x");
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->notCreated);
-    EXPECT_EQ(failure->message.rfind("The text file could not be created.\n\"" + path.string() +
-                                         "\": ",
-                                     0),
+    EXPECT_EQ(failure->message.rfind(
+                  "The text file could not be created.\n\"" + path.string() + "\": ", 0),
               0u)
         << failure->message;
   }
@@ -392,9 +391,8 @@ TEST_F(TextFileTest, AnotherUsersLinkInASharedFolderIsNotFollowed) {
   const Case cases[] = {
       {toFile, "it is a symbolic link" + refused},
       {dangling, "it is a symbolic link" + refused},
-      {toFolder / "secret.c",
-       "the path leads through the symbolic link \"" + toFolder.string() + "\", which is one" +
-           refused},
+      {toFolder / "secret.c", "the path leads through the symbolic link \"" + toFolder.string() +
+                                  "\", which is one" + refused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
