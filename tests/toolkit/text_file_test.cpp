@@ -286,6 +286,33 @@ TEST_F(TextFileTest, SymbolicLinksAreFollowedAndStayLinks) {
   EXPECT_EQ(Names(dir / "firmware"), (std::vector<std::string>{"keys.c", "made.c"}));
 }
 
+// A chain of relative links through many folders is followed as the kernel
+// follows one: up to 40 links, however long the path they spell.
+TEST_F(TextFileTest, AChainOfFortyRelativeLinksIsFollowed) {
+  for (const int links : {40, 41}) {
+    SCOPED_TRACE(links);
+    const fs::path top = dir / std::to_string(links);
+    for (int i = 0; i <= links; ++i) fs::create_directories(top / ("d" + std::to_string(i)));
+    // d0/keys.c -> ../d1/keys.c -> ... -> ../dN/keys.c, the file.
+    for (int i = 0; i < links; ++i) {
+      fs::create_symlink("../d" + std::to_string(i + 1) + "/keys.c",
+                         top / ("d" + std::to_string(i)) / "keys.c");
+    }
+    const fs::path file = top / ("d" + std::to_string(links)) / "keys.c";
+    Put(file, "old");
+    const std::optional<Failure> failure = FailureOf(top / "d0" / "keys.c", "new");
+    if (links == 40) {
+      EXPECT_FALSE(failure) << failure->message;
+      EXPECT_EQ(ReadFile(file), "new");
+    } else {
+      ASSERT_TRUE(failure);
+      EXPECT_EQ(failure->message,
+                NotCreated(top / "d0" / "keys.c", "Too many levels of symbolic links"));
+      EXPECT_EQ(ReadFile(file), "old");
+    }
+  }
+}
+
 // A file with several hard links is one file under several names: it is
 // rewritten in place, so every name shows the new text.
 TEST_F(TextFileTest, AFileWithHardLinksIsRewrittenInPlace) {
