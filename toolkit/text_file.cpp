@@ -17,7 +17,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <stdio.h>
+#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -30,7 +30,6 @@
 #include <cstdio>
 #include <deque>
 #include <limits>
-#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -388,6 +387,11 @@ void RemoveTempFilesOfKilledSaves(const Target& target) {
   }
   ::closedir(listing);
   for (const std::string& name : found) {
+    struct stat seen {};
+    if (::fstatat(target.folder.get(), name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(seen.st_mode)) {
+      continue;
+    }
     Descriptor file(::openat(target.folder.get(), name.c_str(),
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
