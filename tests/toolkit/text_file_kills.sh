@@ -121,7 +121,8 @@ echo "$kills kill points checked"
 swap_after() {
   local call=$1 occurrence=$2 kind=$3 node=$4
   case="$kind, a $node put at the name after $call #$occurrence"
-  local dir="$work/swap-$kind-$node" trace="$work/swap-trace"
+  # A trace of its own: the wait below must never see an earlier run's stop.
+  local dir="$work/swap-$kind-$node" trace="$work/trace-$kind-$node-$call-$occurrence"
   rm -rf "$dir" && mkdir "$dir"
   cp "$old" "$dir/keys.c"
   [ "$kind" = rewrite ] && ln "$dir/keys.c" "$dir/other.c"
@@ -136,7 +137,7 @@ swap_after() {
   strace -f -o "$trace" -e inject="$call:signal=SIGSTOP:when=$occurrence" "$writer" "$dir/keys.c" 6000 \
     >"$work/swap-output" &
   local tracer=$! pid="" tries=0
-  while [ $tries -lt 500 ]; do
+  while [ $tries -lt 2000 ]; do
     pid=$(pgrep -P "$tracer" || true)
     if [ -n "$pid" ] && grep -q '^State:[[:space:]]*[tT]' "/proc/$pid/status" 2>/dev/null &&
       grep -q -e '--- stopped by SIGSTOP' "$trace"; then
