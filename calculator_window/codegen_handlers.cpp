@@ -159,11 +159,10 @@ void TanzoWI::GenCodePB_Action(tk::PushButton& /*sender*/) {
     // An existing file is replaced whole or not at all; a failure is always
     // reported, and leaves no partial or temporary file behind.
     tk::WriteTextFileAtomically(*path, text);
-  } catch (const tk::FileNotCreatedError&) {
-    tk::ShowMessage("The text file could not be created.");
   } catch (const tk::IOError& failed) {
-    // Names the file and the reason: "The text file "/x/keys.c" could not be
-    // written: No space left on device."
+    // What failed, and below it the file and the reason: "The text file
+    // could not be created.\n"/x/keys.c": Permission denied." (a
+    // FileNotCreatedError), or "...could not be written." for the rest.
     tk::ShowMessage(failed.what());
   }
 }

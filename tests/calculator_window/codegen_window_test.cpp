@@ -2,12 +2,17 @@
 // platform: the design is typed in and found, then the button is clicked with
 // the save dialog and the message box replaced.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -162,11 +167,70 @@ TEST_F(GenerateCodeTest, CancellingTheDialogWritesNothingAndSaysNothing) {
   EXPECT_EQ(w->KeyNamesInAssendingADValue[5], "KeyPad_5");
 }
 
-TEST_F(GenerateCodeTest, AFileThatCannotBeCreatedIsReported) {
+// Every failed save says what failed and, below it, the file and the reason.
+TEST_F(GenerateCodeTest, AFileThatCannotBeCreatedIsReportedWithTheFileAndTheReason) {
   FindDefaultDesign();
-  Generate(dir / "no such folder" / "keys.c");
-  EXPECT_EQ(messages, std::vector<std::string>{"The text file could not be created."});
-  EXPECT_TRUE(FilesInDir().empty());
+  const auto notCreated = [](const fs::path& file, const std::string& reason) {
+    return std::vector<std::string>{"The text file could not be created.\n\"" + file.string() +
+                                    "\": " + reason + "."};
+  };
+  const bool root = ::geteuid() == 0;
+
+  const fs::path missing = dir / "no such folder" / "keys.c";
+  Generate(missing);
+  EXPECT_EQ(messages, notCreated(missing, "No such file or directory"));
+
+  // A folder the user may not write to: as an unprivileged user (root may
+  // write anywhere, so root saves as nobody here).
+  const fs::path locked = dir / "locked";
+  fs::create_directory(locked);
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  messages.clear();
+  if (root) {
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    ASSERT_EQ(::setegid(65534), 0);
+    ASSERT_EQ(::seteuid(65534), 0);
+  }
+  Generate(locked / "keys.c");
+  if (root) {
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_EQ(::setegid(0), 0);
+  }
+  EXPECT_EQ(messages, notCreated(locked / "keys.c", "Permission denied"));
+  EXPECT_TRUE(fs::is_empty(locked));
+  ::chmod(locked.c_str(), 0755);
+
+  // A file system with no inodes left, and a read-only one: small tmpfs
+  // mounts, which need root.
+  if (!root) {
+    std::printf("skipped: no inodes left and read-only file system (mounting needs root)\n");
+    return;
+  }
+  const fs::path full = dir / "full";
+  const fs::path readOnly = dir / "read-only";
+  fs::create_directory(full);
+  fs::create_directory(readOnly);
+  if (::mount("tanzo", full.c_str(), "tmpfs", 0, "size=1m,nr_inodes=2") != 0) {
+    std::printf("skipped: no inodes left (tmpfs cannot be mounted: %s)\n", std::strerror(errno));
+    return;
+  }
+  // The one inode left goes to the old decoder, which must stay as it was.
+  const std::string old = "/* the previous decoder */\n";
+  std::ofstream(full / "keys.c", std::ios::binary) << old;
+  messages.clear();
+  Generate(full / "keys.c");
+  EXPECT_EQ(messages, notCreated(full / "keys.c", "No space left on device"));
+  EXPECT_EQ(ReadFile(full / "keys.c"), old);
+  messages.clear();
+  Generate(full / "new.c");
+  EXPECT_EQ(messages, notCreated(full / "new.c", "No space left on device"));
+  EXPECT_EQ(::umount2(full.c_str(), MNT_DETACH), 0);
+
+  ASSERT_EQ(::mount("tanzo", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=1m"), 0);
+  messages.clear();
+  Generate(readOnly / "keys.c");
+  EXPECT_EQ(messages, notCreated(readOnly / "keys.c", "Read-only file system"));
+  EXPECT_EQ(::umount2(readOnly.c_str(), MNT_DETACH), 0);
 }
 
 // A write that fails midway (here past a file size limit, as on a full disk)
@@ -184,8 +248,8 @@ TEST_F(GenerateCodeTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
       test_support::ScopedFileSizeLimit limit(4096);  // the text is over 6000 bytes
       Generate(file);
     }
-    EXPECT_EQ(messages, std::vector<std::string>{"The text file \"" + file.string() +
-                                                 "\" could not be written: File too large."});
+    EXPECT_EQ(messages, std::vector<std::string>{"The text file could not be written.\n\"" +
+                                                 file.string() + "\": File too large."});
     if (existing) {
       EXPECT_EQ(ReadFile(file), old);
       EXPECT_EQ(FilesInDir(), std::vector<std::string>{"keys.c"});
@@ -203,9 +267,8 @@ TEST_F(GenerateCodeTest, AFifoIsRefusedAndStaysAFifo) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   Generate(fifo);
   EXPECT_EQ(messages,
-            std::vector<std::string>{"The text file \"" + fifo.string() +
-                                     "\" could not be written: it is a named pipe (FIFO), not a "
-                                     "regular file."});
+            std::vector<std::string>{"The text file could not be written.\n\"" + fifo.string() +
+                                     "\": it is a named pipe (FIFO), not a regular file."});
   EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
   EXPECT_EQ(FilesInDir(), std::vector<std::string>{"keys.c"});
 }

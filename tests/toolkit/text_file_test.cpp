@@ -3,11 +3,16 @@
 // untouched, and a replaced file keeps its permissions, links and owner.
 #include "toolkit/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test_support::ReadFile;
+using test_support::RunCommand;
 using test_support::ScopedFileSizeLimit;
 using test_support::TempDir;
 
@@ -69,8 +75,12 @@ class TextFileTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // The two lines of a failure: what failed, then the file and the reason.
   static std::string WriteFailed(const fs::path& file, const std::string& reason) {
-    return "The text file \"" + file.string() + "\" could not be written: " + reason + ".";
+    return "The text file could not be written.\n\"" + file.string() + "\": " + reason + ".";
+  }
+  static std::string NotCreated(const fs::path& file, const std::string& reason) {
+    return "The text file could not be created.\n\"" + file.string() + "\": " + reason + ".";
   }
 
   TempDir temp{"tanzo_text_file_"};
@@ -270,11 +280,37 @@ TEST_F(TextFileTest, SymbolicLinksAreFollowedAndStayLinks) {
   const std::optional<Failure> loop = FailureOf(dir / "loop-a.c", "text");
   ASSERT_TRUE(loop);
   EXPECT_TRUE(loop->notCreated);
-  EXPECT_EQ(loop->message, "The text file \"" + (dir / "loop-a.c").string() +
-                               "\" could not be created: Too many levels of symbolic links.");
+  EXPECT_EQ(loop->message, NotCreated(dir / "loop-a.c", "Too many levels of symbolic links"));
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"chain.c", "dangling.c", "firmware", "link.c",
                                                   "loop-a.c", "loop-b.c"}));
   EXPECT_EQ(Names(dir / "firmware"), (std::vector<std::string>{"keys.c", "made.c"}));
+}
+
+// A chain of relative links through many folders is followed as the kernel
+// follows one: up to 40 links, however long the path they spell.
+TEST_F(TextFileTest, AChainOfFortyRelativeLinksIsFollowed) {
+  for (const int links : {40, 41}) {
+    SCOPED_TRACE(links);
+    const fs::path top = dir / std::to_string(links);
+    for (int i = 0; i <= links; ++i) fs::create_directories(top / ("d" + std::to_string(i)));
+    // d0/keys.c -> ../d1/keys.c -> ... -> ../dN/keys.c, the file.
+    for (int i = 0; i < links; ++i) {
+      fs::create_symlink("../d" + std::to_string(i + 1) + "/keys.c",
+                         top / ("d" + std::to_string(i)) / "keys.c");
+    }
+    const fs::path file = top / ("d" + std::to_string(links)) / "keys.c";
+    Put(file, "old");
+    const std::optional<Failure> failure = FailureOf(top / "d0" / "keys.c", "new");
+    if (links == 40) {
+      EXPECT_FALSE(failure) << failure->message;
+      EXPECT_EQ(ReadFile(file), "new");
+    } else {
+      ASSERT_TRUE(failure);
+      EXPECT_EQ(failure->message,
+                NotCreated(top / "d0" / "keys.c", "Too many levels of symbolic links"));
+      EXPECT_EQ(ReadFile(file), "old");
+    }
+  }
 }
 
 // A file with several hard links is one file under several names: it is
@@ -311,8 +347,9 @@ TEST_F(TextFileTest, AFileThatCannotBeCreatedIsTheirOwnError) {
     const std::optional<Failure> failure = FailureOf(path, "x");
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->notCreated);
-    EXPECT_NE(failure->message.find("\"" + path.string() + "\" could not be created: "),
-              std::string::npos)
+    EXPECT_EQ(failure->message.rfind(
+                  "The text file could not be created.\n\"" + path.string() + "\": ", 0),
+              0u)
         << failure->message;
   }
   EXPECT_EQ(ReadFile(dir / "plain.c"), "plain");
@@ -325,11 +362,290 @@ TEST_F(TextFileTest, AFileThatCannotBeCreatedIsTheirOwnError) {
     fs::permissions(dir, fs::perms::owner_all);
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->notCreated);
-    EXPECT_EQ(failure->message,
-              "The text file \"" + file.string() + "\" could not be created: Permission denied.");
+    EXPECT_EQ(failure->message, NotCreated(file, "Permission denied"));
     EXPECT_EQ(ReadFile(file), "old");
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"keys.c", "plain.c"}));
   }
+}
+
+// Runs `body` in a child process that acts as user `uid` (effective IDs
+// only); true when it ended normally with status 0.
+bool AsUser(uid_t uid, const std::function<bool()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) ::_exit(3);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+constexpr uid_t kNobody = 65534;
+
+// In a sticky folder everyone may write to, another user's link is never
+// followed (the kernel's rule for such folders, which this machine may have
+// switched off): root would otherwise overwrite a file of the link's
+// choosing. The user's own links, and the folder owner's, are followed.
+TEST_F(TextFileTest, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+  if (::geteuid() != 0) {
+    std::printf("skipped: links of another user need root to be made\n");
+    return;
+  }
+  const fs::path shared = dir / "shared";
+  const fs::path secret = dir / "private" / "secret.c";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  fs::create_directory(dir / "private");
+  ASSERT_EQ(::chmod((dir / "private").c_str(), 0700), 0);
+  Put(secret, "root only");
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  const auto linkOf = [&](const std::string& name, const fs::path& to, uid_t owner) {
+    fs::create_symlink(to, shared / name);
+    EXPECT_EQ(::lchown((shared / name).c_str(), owner, owner), 0);
+    return shared / name;
+  };
+  const fs::path toFile = linkOf("keys.c", secret, kNobody);
+  const fs::path dangling = linkOf("new.c", dir / "private" / "planted.c", kNobody);
+  const fs::path toFolder = linkOf("folder", dir / "private", kNobody);
+  const std::string refused =
+      " of another user in a folder shared by all users (sticky and writable by everyone), and "
+      "such a link is not followed";
+  struct Case {
+    fs::path chosen;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {toFile, "it is a symbolic link" + refused},
+      {dangling, "it is a symbolic link" + refused},
+      {toFolder / "secret.c", "the path leads through the symbolic link \"" + toFolder.string() +
+                                  "\", which is one" + refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    const std::optional<Failure> failure = FailureOf(c.chosen, "planted text");
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->notCreated);
+    EXPECT_EQ(failure->message, NotCreated(c.chosen, c.reason));
+  }
+  EXPECT_EQ(ReadFile(secret), "root only");
+  EXPECT_EQ(Lstat(secret).st_mode & 07777, 0600u);
+  EXPECT_EQ(Names(dir / "private"), std::vector<std::string>{"secret.c"});
+  EXPECT_EQ(Names(shared), (std::vector<std::string>{"folder", "keys.c", "new.c"}));
+
+  // The saving user's own link is followed, and so is a link of the folder's
+  // owner.
+  ASSERT_EQ(::lchown(toFile.c_str(), 0, 0), 0);
+  tk::WriteTextFileAtomically(toFile, "through root's own link");
+  EXPECT_EQ(ReadFile(secret), "through root's own link");
+  ASSERT_EQ(::chown(shared.c_str(), kNobody, kNobody), 0);
+  tk::WriteTextFileAtomically(toFolder / "secret.c", "through the folder owner's link");
+  EXPECT_EQ(ReadFile(secret), "through the folder owner's link");
+  EXPECT_TRUE(fs::is_symlink(toFile));
+  EXPECT_EQ(Lstat(secret).st_mode & 07777, 0600u);
+  // A sticky folder that not everyone may write to is no shared folder.
+  ASSERT_EQ(::chown(shared.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01775), 0);
+  ASSERT_EQ(::lchown(toFile.c_str(), kNobody, kNobody), 0);
+  tk::WriteTextFileAtomically(toFile, "not a shared folder");
+  EXPECT_EQ(ReadFile(secret), "not a shared folder");
+}
+
+// The raw value of an extended attribute; nullopt when the file has none.
+std::optional<std::string> Attribute(const fs::path& file, const char* name) {
+  char value[4096];
+  const ssize_t size = ::lgetxattr(file.c_str(), name, value, sizeof value);
+  if (size < 0) return std::nullopt;
+  return std::string(value, static_cast<size_t>(size));
+}
+
+// A replaced file keeps its ACL and extended attributes: a user named in the
+// ACL keeps access, and the group bits (the ACL's mask) stay as they were.
+TEST_F(TextFileTest, AReplacedFileKeepsItsAclAndExtendedAttributes) {
+  const fs::path file = dir / "keys.c";
+  Put(file, "old");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  const test_support::CommandResult acl =
+      RunCommand("setfacl -m u:nobody:rw-,g::r--,m::r-- '" + file.string() + "'");
+  if (acl.status != 0 || ::lsetxattr(file.c_str(), "user.origin", "tanzo", 5, 0) != 0) {
+    std::printf("skipped: no ACL or user attributes here (%s)\n", acl.output.c_str());
+    return;
+  }
+  const fs::path plain = dir / "plain.c";
+  Put(plain, "old");
+  const struct stat before = Lstat(file);
+  const std::optional<std::string> aclBefore = Attribute(file, "system.posix_acl_access");
+  ASSERT_TRUE(aclBefore);
+  // A default ACL of the folder would give a new file an ACL of its own.
+  ASSERT_EQ(RunCommand("setfacl -d -m u:daemon:rwx '" + dir.string() + "'").status, 0);
+  tk::WriteTextFileAtomically(file, "new");
+  EXPECT_EQ(ReadFile(file), "new");
+  EXPECT_NE(Lstat(file).st_ino, before.st_ino);  // replaced, not rewritten
+  EXPECT_EQ(Lstat(file).st_mode & 07777, before.st_mode & 07777);
+  EXPECT_EQ(Attribute(file, "system.posix_acl_access"), aclBefore);
+  EXPECT_EQ(Attribute(file, "user.origin"), std::optional<std::string>("tanzo"));
+  EXPECT_EQ(RunCommand("getfacl -cp '" + file.string() + "' | grep -c daemon").output, "0\n");
+
+  // A file without an ACL gets none from the folder's default ACL.
+  tk::WriteTextFileAtomically(plain, "new");
+  EXPECT_EQ(ReadFile(plain), "new");
+  EXPECT_FALSE(Attribute(plain, "system.posix_acl_access"));
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"keys.c", "plain.c"}));
+}
+
+// A file whose owner a new file could not carry (another user's file that
+// the user may write) is rewritten in place: it stays the other user's, with
+// its bits, and no backup is left.
+TEST_F(TextFileTest, AFileOfAnotherUserIsRewrittenInPlace) {
+  if (::geteuid() != 0) {
+    std::printf("skipped: acting as another user needs root\n");
+    return;
+  }
+  const fs::path folder = dir / "team";
+  fs::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  const fs::path file = folder / "keys.c";
+  Put(file, "root's old text");
+  ASSERT_EQ(::chmod(file.c_str(), 0646), 0);
+  const ino_t inode = Lstat(file).st_ino;
+  EXPECT_TRUE(AsUser(kNobody, [&] {
+    try {
+      tk::WriteTextFileAtomically(file, "nobody's new text");
+      return true;
+    } catch (const tk::Error& error) {
+      std::printf("%s\n", error.what());
+      return false;
+    }
+  }));
+  EXPECT_EQ(ReadFile(file), "nobody's new text");
+  EXPECT_EQ(Lstat(file).st_ino, inode);
+  EXPECT_EQ(Lstat(file).st_uid, 0u);
+  EXPECT_EQ(Lstat(file).st_mode & 07777, 0646u);
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"keys.c"});
+}
+
+// The old text of a file rewritten in place goes to a backup first, which a
+// user knows by its name ("keys.c~"); an existing backup of that name is
+// never replaced (the next free "keys.c.~N~" is used), and the save removes
+// its own.
+TEST_F(TextFileTest, TheBackupOfARewriteInPlaceNeverReplacesAFile) {
+  const fs::path file = dir / "keys.c";
+  Put(file, "old");
+  fs::create_hard_link(file, dir / "other.c");
+  Put(dir / "keys.c~", "the user's own backup");
+  tk::WriteTextFileAtomically(file, "new");
+  EXPECT_EQ(ReadFile(dir / "other.c"), "new");
+  EXPECT_EQ(ReadFile(dir / "keys.c~"), "the user's own backup");
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"keys.c", "keys.c~", "other.c"}));
+}
+
+// Temporary files of saves that were killed are removed by the next save of
+// the same file; a temporary file a running save holds (locked), another
+// file's, or one that is no plain file of the user's, stays.
+TEST_F(TextFileTest, TheNextSaveRemovesTemporaryFilesOfKilledSaves) {
+  const fs::path file = dir / "keys.c";
+  Put(dir / ".keys.c.tanzo-0123abcd.tmp", "killed save");
+  Put(dir / ".keys.c.tanzo-89abcdef.tmp", "running save");
+  Put(dir / ".other.c.tanzo-0123abcd.tmp", "another file's");
+  Put(dir / ".keys.c.tanzo-0123abcd.tmp.c", "no temporary name");
+  fs::create_symlink("keys.c", dir / ".keys.c.tanzo-11111111.tmp");
+  const int held = ::open((dir / ".keys.c.tanzo-89abcdef.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  tk::WriteTextFileAtomically(file, "new");
+  ::close(held);
+  EXPECT_EQ(ReadFile(file), "new");
+  EXPECT_EQ(Names(dir),
+            (std::vector<std::string>{".keys.c.tanzo-0123abcd.tmp.c", ".keys.c.tanzo-11111111.tmp",
+                                      ".keys.c.tanzo-89abcdef.tmp", ".other.c.tanzo-0123abcd.tmp",
+                                      "keys.c"}));
+}
+
+// Makes `depth` nested folders with names of `length` letters under `top`,
+// by descriptor (a path past PATH_MAX cannot be made in one call); the
+// deepest folder's descriptor.
+int MakeDeepFolder(const fs::path& top, int depth, size_t length) {
+  int fd = ::open(top.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const std::string name(length, 'd');
+  for (int i = 0; i < depth && fd >= 0; ++i) {
+    ::mkdirat(fd, name.c_str(), 0755);
+    const int next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    fd = next;
+  }
+  return fd;
+}
+
+std::string ReadAt(int folder, const char* name) {
+  std::string text;
+  const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
+  char buffer[4096];
+  ssize_t n = 0;
+  while (fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, n);
+  if (fd >= 0) ::close(fd);
+  return text;
+}
+
+// A legal path near PATH_MAX saves (the temporary file's longer name is used
+// relative to the folder), and so does one past it, walked name by name: a
+// new file, a replacement and a rewrite in place.
+TEST_F(TextFileTest, PathsNearAndPastPathMaxSave) {
+  for (const size_t wanted : {size_t{4090}, size_t{4095}, size_t{6000}}) {
+    SCOPED_TRACE(wanted);
+    const fs::path top = dir / std::to_string(wanted);
+    fs::create_directory(top);
+    // Folders of 200 letters, then one shorter, then "keys.c".
+    const size_t base = top.string().size() + 1 + std::string("keys.c").size();
+    const int depth = static_cast<int>((wanted - base) / 201);
+    const size_t rest = wanted - base - static_cast<size_t>(depth) * 201;
+    int folder = MakeDeepFolder(top, depth, 200);
+    std::string path = top.string();
+    for (int i = 0; i < depth; ++i) path += "/" + std::string(200, 'd');
+    if (rest > 1) {
+      const std::string last(rest - 1, 'e');
+      ASSERT_EQ(::mkdirat(folder, last.c_str(), 0755), 0);
+      const int next = ::openat(folder, last.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      ::close(folder);
+      folder = next;
+      path += "/" + last;
+    }
+    path += "/keys.c";
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(path.size(), wanted - (rest == 1 ? 1 : 0));
+    tk::WriteTextFileAtomically(path, "new file");
+    EXPECT_EQ(ReadAt(folder, "keys.c"), "new file");
+    tk::WriteTextFileAtomically(path, "replaced");
+    EXPECT_EQ(ReadAt(folder, "keys.c"), "replaced");
+    ASSERT_EQ(::linkat(folder, "keys.c", folder, "other.c", 0), 0);
+    tk::WriteTextFileAtomically(path, "rewritten in place");
+    EXPECT_EQ(ReadAt(folder, "other.c"), "rewritten in place");
+    ::close(folder);
+  }
+}
+
+// Without a caller that ignores SIGXFSZ, a write past the file size limit
+// fails as "File too large" and the process lives on.
+TEST_F(TextFileTest, AFileSizeLimitIsAnErrorEvenWhenSigxfszIsNotIgnored) {
+  const fs::path file = dir / "keys.c";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      tk::WriteTextFileAtomically(file, std::string(10000, 'x'));
+    } catch (const tk::IOError& error) {
+      ::_exit(std::string(error.what()) == WriteFailed(file, "File too large") ? 0 : 1);
+    }
+    ::_exit(2);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(Names(dir).empty());
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# What a save leaves on disk when it is interrupted, made with strace on the
+# real system calls of text_file_writer:
+# - killed (SIGKILL) at each system call of a normal replace and of the
+#   rewrite in place of a file with two hard links: the chosen name holds the
+#   whole old or the whole new text, or else the backup "keys.c~" holds the
+#   whole old text; a hidden temporary file may stay, and the next save
+#   removes it;
+# - stopped (SIGSTOP) between the check of the target and its replacement,
+#   while a FIFO, a device node or a symbolic link is put at the name: the
+#   node is never replaced and never opened for writing, and the save is
+#   refused.
+# Usage: text_file_kills.sh <text_file_writer>
+set -euo pipefail
+export LC_ALL=C
+writer=$1
+
+if ! command -v strace >/dev/null; then
+  echo "skipped: strace is not installed (scripts/install-deps.sh installs it)"
+  exit 77
+fi
+if ! strace -o /dev/null true 2>/dev/null; then
+  echo "skipped: tracing is not permitted here"
+  exit 77
+fi
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+old="$work/old text"
+head -c 20000 /dev/zero | tr '\0' o >"$old"
+new="$work/new text"
+head -c 6000 /dev/zero | tr '\0' n >"$new"
+temp_pattern='^\.keys\.c\.tanzo-[0-9a-f]\{8\}\.tmp$'
+
+# The save's system calls, as "name occurrence" lines: the occurrence counts
+# every call of that name in the whole run, as strace's when= does. The save
+# begins where the writer blocks SIGXFSZ.
+save_calls() {
+  local dir=$1 trace="$work/trace"
+  strace -o "$trace" "$writer" "$dir/keys.c" 6000 >/dev/null
+  awk '
+    { name = $0; sub(/\(.*/, "", name) }
+    name ~ /^[a-z_0-9]+$/ { seen[name]++ }
+    /rt_sigprocmask\(SIG_BLOCK, \[XFSZ\]/ { inside = 1 }
+    inside && name ~ /^[a-z_0-9]+$/ && name != "exit_group" { print name, seen[name] }
+  ' "$trace"
+}
+
+# kill_at <dir> <name> <occurrence>: runs the save, killed at that call.
+kill_at() {
+  (strace -o /dev/null -e inject="$2:signal=SIGKILL:when=$3" "$writer" "$1/keys.c" 6000 \
+    >/dev/null || true) 2>/dev/null
+}
+
+# is_whole <file> <text file>: the file holds exactly that text.
+is_whole() { [ -f "$1" ] && cmp -s "$1" "$2"; }
+
+# Every name in <dir> but the given ones is a temporary file of a save.
+only_temporaries_besides() {
+  local dir=$1 name
+  shift
+  for name in $(cd "$dir" && ls -A); do
+    case " $* " in *" $name "*) continue ;; esac
+    echo "$name" | grep -q "$temp_pattern" || fail "$case: \"$name\" left in the folder"
+  done
+}
+
+kills=0
+for kind in replace rewrite; do
+  dir="$work/$kind"
+  mkdir "$dir"
+  cp "$old" "$dir/keys.c"
+  [ $kind = rewrite ] && ln "$dir/keys.c" "$dir/other.c"
+  calls=$(save_calls "$dir")
+  rm -rf "$dir"
+  [ -n "$calls" ] || fail "$kind: no system calls of a save found"
+  while read -r name occurrence; do
+    case="$kind, killed at $name #$occurrence"
+    dir="$work/$kind"
+    rm -rf "$dir" && mkdir "$dir"
+    cp "$old" "$dir/keys.c"
+    [ $kind = rewrite ] && ln "$dir/keys.c" "$dir/other.c"
+    kill_at "$dir" "$name" "$occurrence"
+    kills=$((kills + 1))
+    if is_whole "$dir/keys.c" "$old" || is_whole "$dir/keys.c" "$new"; then
+      :
+    elif [ $kind = rewrite ] && is_whole "$dir/keys.c~" "$old"; then
+      :
+    else
+      fail "$case: neither the whole old nor the whole new text is kept"
+    fi
+    if [ $kind = rewrite ]; then
+      [ "$(stat -c %i "$dir/keys.c")" = "$(stat -c %i "$dir/other.c")" ] ||
+        fail "$case: keys.c and other.c are no longer one file"
+      only_temporaries_besides "$dir" keys.c other.c keys.c~
+    else
+      only_temporaries_besides "$dir" keys.c
+    fi
+    # The next save removes what a killed save left, except a backup.
+    "$writer" "$dir/keys.c" 6000 >/dev/null || fail "$case: the next save failed"
+    is_whole "$dir/keys.c" "$new" || fail "$case: the next save did not write the text"
+    if [ -n "$(cd "$dir" && ls -A | grep "$temp_pattern" || true)" ]; then
+      fail "$case: the next save left a temporary file"
+    fi
+  done <<<"$calls"
+done
+echo "$kills kill points checked"
+
+# swap_after <call> <occurrence> <kind> <node>: stops the save right after
+# that system call (strace delivers the injected signal when the call
+# returns; the target was judged before), puts <node> (fifo, device or link)
+# at the name, lets the save go on, and checks that the node was neither
+# replaced nor opened for writing.
+swap_after() {
+  local call=$1 occurrence=$2 kind=$3 node=$4
+  case="$kind, a $node put at the name after $call #$occurrence"
+  # A trace of its own: the wait below must never see an earlier run's stop.
+  local dir="$work/swap-$kind-$node" trace="$work/trace-$kind-$node-$call-$occurrence"
+  rm -rf "$dir" && mkdir "$dir"
+  cp "$old" "$dir/keys.c"
+  [ "$kind" = rewrite ] && ln "$dir/keys.c" "$dir/other.c"
+  printf 'victim' >"$dir/victim"
+  case $node in
+    fifo) mkfifo "$dir/node" ;;
+    device) mknod "$dir/node" c 1 3 ;;
+    link) ln -s victim "$dir/node" ;;
+  esac
+  local inode
+  inode=$(stat -c %i "$dir/node")
+  strace -f -o "$trace" -e inject="$call:signal=SIGSTOP:when=$occurrence" "$writer" "$dir/keys.c" 6000 \
+    >"$work/swap-output" &
+  local tracer=$! pid="" tries=0
+  while [ $tries -lt 2000 ]; do
+    pid=$(pgrep -P "$tracer" || true)
+    if [ -n "$pid" ] && grep -q '^State:[[:space:]]*[tT]' "/proc/$pid/status" 2>/dev/null &&
+      grep -q -e '--- stopped by SIGSTOP' "$trace"; then
+      break
+    fi
+    sleep 0.01
+    tries=$((tries + 1))
+  done
+  mv -T "$dir/node" "$dir/keys.c"
+  kill -CONT "$pid" 2>/dev/null || fail "$case: the save did not stop"
+  set +e
+  wait "$tracer"
+  local status=$?
+  set -e
+  [ "$status" -eq 1 ] || fail "$case: status $status, expected a refusal"
+  local want="The text file could not be written.
+\"$dir/keys.c\": another file took its place while the text was being saved; that file was left as it is."
+  [ "$(cat "$work/swap-output")" = "$want" ] ||
+    fail "$case: message \"$(cat "$work/swap-output")\""
+  [ "$(stat -c %i "$dir/keys.c")" = "$inode" ] || fail "$case: the $node was replaced"
+  [ "$(cat "$dir/victim")" = victim ] || fail "$case: the link's target was written"
+  # Opened for writing only by a name of its own or through the descriptor
+  # of the file judged before the swap, never by the target's name.
+  if grep -E 'open(at)?\(.*"(keys\.c|[^"]*/keys\.c)".*O_(WRONLY|RDWR)' "$trace" >/dev/null; then
+    fail "$case: the name was opened for writing"
+  fi
+  local names
+  names=$(cd "$dir" && ls -A | tr '\n' ' ')
+  local expected="keys.c victim "
+  [ "$kind" = rewrite ] && expected="keys.c other.c victim "
+  [ "$names" = "$expected" ] || fail "$case: the folder holds \"$names\""
+  [ "$kind" = rewrite ] && { cmp -s "$dir/other.c" "$old" || fail "$case: the old file changed"; }
+  return 0
+}
+
+for node in fifo device link; do
+  if [ $node = device ] && [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: a device node needs root to be made"
+    continue
+  fi
+  # Right after the target was judged (its write permission asked), and
+  # right before the name is used: a replace exchanges the new file with
+  # what is at the name after flushing it; a rewrite in place checks the
+  # name after flushing its backup and the folder.
+  swap_after faccessat2 1 replace $node
+  swap_after fsync 1 replace $node
+  swap_after faccessat2 1 rewrite $node
+  swap_after fsync 2 rewrite $node
+done
+
+if [ "$failures" -gt 0 ]; then
+  exit 1
+fi
+echo "all kill and swap cases passed"
