@@ -138,8 +138,9 @@ std::vector<LadderKey> LimitsOf(const LadderValues& ladder, const DesignParamete
   return ComputeKeyLimits(in).keys;
 }
 
-// A full 8 x 8 keypad in E192 with Enhanced distinction, as Find writes it;
-// the keys the check leaves plain.
+// A full 8 x 8 keypad in E192 with Enhanced distinction, as Find writes it:
+// 0.1 % resistors of 25 ppm/°C and an A/D accurate to one count, so that the
+// check leaves all 64 keys plain and the decoder's tree is the deepest.
 SweepDesign EnhancedE192Keypad(int64_t bits) {
   SeriesChoice series;
   EXPECT_TRUE(SeriesOfRow(5, &series));
@@ -151,12 +152,15 @@ SweepDesign EnhancedE192Keypad(int64_t bits) {
   find.maxColumn = 7;
   find.maxImpedance = 100e3;
   find.enhanced = true;
-  find.parameters = {0.5, 100, 40, 10, 5, 2, 3.3, bits};
+  find.parameters = {0.1, 25, 40, 10, 5, 1, 3.3, bits};
   const FindResult found = FindResistorValues(find);
   EXPECT_TRUE(found.ok) << found.message;
-  return {"8x8_E192_enhanced_" + std::to_string(bits) + "bit",
-          LimitsOf(LadderFromTexts(found.hiSide, found.loSide), find.parameters, found.check.keys),
-          bits};
+  SweepDesign design{
+      "8x8_E192_enhanced_" + std::to_string(bits) + "bit",
+      LimitsOf(LadderFromTexts(found.hiSide, found.loSide), find.parameters, found.check.keys),
+      bits};
+  EXPECT_EQ(design.keys.size(), 64u) << design.name;
+  return design;
 }
 
 std::vector<SweepDesign> SweepDesigns() {
@@ -174,8 +178,8 @@ std::vector<SweepDesign> SweepDesigns() {
   // Keys from count 0 to full scale, where the generator leaves out the
   // comparisons a type's range makes always true.
   designs.push_back({"full_scale_8bit", testing::KeysWithBands({0, 90, 200}, {40, 150, 255}), 8});
-  designs.push_back({"full_scale_16bit",
-                     testing::KeysWithBands({0, 20000, 50000}, {9000, 40000, 65535}), 16});
+  designs.push_back(
+      {"full_scale_16bit", testing::KeysWithBands({0, 20000, 50000}, {9000, 40000, 65535}), 16});
   return designs;
 }
 
@@ -241,9 +245,9 @@ struct Sweep {
 };
 
 // Every count around every limit, 0 and full scale, and a stride of the rest
-// (every count up to 10 bits, every third at 12, every 41st at 16). Before each reading the decoder is given one
-// that decodes to another key where there is one, so that the debounce
-// starts over; else one of no key.
+// (every count up to 10 bits, every third at 12, every 41st at 16). Before each reading the decoder
+// is given one that decodes to another key where there is one, so that the debounce starts over;
+// else one of no key.
 Sweep SweepOf(const std::vector<LadderKey>& keys, int64_t bits) {
   const int64_t top = LargestCount(bits);
   std::set<int64_t> readings;
@@ -360,8 +364,7 @@ static void Stop(void) {
 // and reports "MISMATCH reading R call C got G expected E" for the first
 // five differences, then "DONE R readings, M mismatches"; without, it prints
 // the codes of calls 6, 7 and 8 of each reading, one reading a line.
-std::string SweepProgram(Platform platform, const Sweep& sweep,
-                         const std::vector<int>* expected) {
+std::string SweepProgram(Platform platform, const Sweep& sweep, const std::vector<int>* expected) {
   std::ostringstream c;
   c << Typedefs(platform) << Prelude(platform) << "#include \"decoder.c\"\n";
   const size_t n = sweep.readings.size();
@@ -462,8 +465,8 @@ CFileInputs FileOf(const Build& b) {
 std::vector<int> HostCodes(const fs::path& dir, const Build& b, const Sweep& sweep,
                            std::string& problems) {
   std::ofstream(dir / "host.c", std::ios::binary) << SweepProgram(Platform::Host, sweep, nullptr);
-  const CommandResult built = RunCommand("cd " + Quoted(dir) +
-                                         " && gcc -std=c99 -O1 -w host.c -o host && ./host");
+  const CommandResult built =
+      RunCommand("cd " + Quoted(dir) + " && gcc -std=c99 -O1 -w host.c -o host && ./host");
   if (built.status != 0) {
     problems += "the host build failed:\n" + built.output;
     return {};
@@ -481,8 +484,7 @@ std::vector<int> HostCodes(const fs::path& dir, const Build& b, const Sweep& swe
     const int want = ModelCode(b.design.keys, sweep.readings[k]);
     const int before = ModelCode(b.design.keys, sweep.resets[k]);
     const bool fresh = want == kNoKey || (before != kNoKey && before != want);
-    if (codes[3 * k + 1] != want || codes[3 * k + 2] != want ||
-        (fresh && codes[3 * k] != kNoKey)) {
+    if (codes[3 * k + 1] != want || codes[3 * k + 2] != want || (fresh && codes[3 * k] != kNoKey)) {
       if (reported++ < 5) {
         problems += "host: reading " + std::to_string(sweep.readings[k]) + " gave " +
                     std::to_string(codes[3 * k]) + " " + std::to_string(codes[3 * k + 1]) + " " +
@@ -509,11 +511,15 @@ struct Target {
 Target TargetOf(Platform platform) {
   switch (platform) {
     case Platform::Avr:
-      return {platform, "avr-gcc, ATmega328P in simavr", {"avr-gcc", "simavr"},
+      return {platform,
+              "avr-gcc, ATmega328P in simavr",
+              {"avr-gcc", "simavr"},
               "avr-gcc -mmcu=atmega328p -std=c99 -Os fw.c -o fw.elf",
               "timeout 60 simavr -m atmega328p -f 16000000 fw.elf"};
     case Platform::Mcs51:
-      return {platform, "SDCC -mmcs51, 8052 in ucsim s51", {"sdcc", "s51"},
+      return {platform,
+              "SDCC -mmcs51, 8052 in ucsim s51",
+              {"sdcc", "s51"},
               "sdcc -mmcs51 fw.c",
               "rm -f out.txt && printf 'run\\nquit\\n' | timeout 60 s51 -t 8052 "
               "-I if=xram[0xffff],out=out.txt fw.ihx >sim.log 2>&1; status=$?; cat out.txt; "
@@ -522,7 +528,9 @@ Target TargetOf(Platform platform) {
     case Platform::Host:
       break;
   }
-  return {platform, "SDCC -mstm8, STM8S208 in ucsim sstm8", {"sdcc", "sstm8"},
+  return {platform,
+          "SDCC -mstm8, STM8S208 in ucsim sstm8",
+          {"sdcc", "sstm8"},
           "sdcc -mstm8 fw.c",
           "rm -f out.txt && printf 'run\\nquit\\n' | timeout 60 sstm8 -t STM8S208 "
           "-I if=rom[0x7fff],out=out.txt fw.ihx >sim.log 2>&1; status=$?; cat out.txt; "
@@ -613,6 +621,12 @@ void SweepOnTarget(Platform platform) {
   const auto started = std::chrono::steady_clock::now();
   const std::vector<Build> builds = SweepBuilds();
   ASSERT_GE(builds.size(), 20u);
+  std::string designs;
+  for (const SweepDesign& design : SweepDesigns()) {
+    designs += (designs.empty() ? "" : ", ") + design.name + " (" +
+               std::to_string(design.keys.size()) + " keys)";
+  }
+  std::printf("[cross-target] %s: designs %s\n", target.title.c_str(), designs.c_str());
   const fs::path root = WorkDir();
   {
     const Build& b = builds.front();
@@ -669,10 +683,11 @@ void SweepOnTarget(Platform platform) {
   for (const std::string& failure : failures) ADD_FAILURE() << target.title << ": " << failure;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("[cross-target] %s: %s: %zu of %zu decoders decode all %zu swept readings as the "
-              "host build (%.1f s)\n",
-              target.title.c_str(), failures.empty() ? "PASS" : "FAIL",
-              builds.size() - failures.size(), builds.size(), readings.load(), seconds);
+  std::printf(
+      "[cross-target] %s: %s: %zu of %zu decoders decode all %zu swept readings as the "
+      "host build (%.1f s)\n",
+      target.title.c_str(), failures.empty() ? "PASS" : "FAIL", builds.size() - failures.size(),
+      builds.size(), readings.load(), seconds);
   RemoveIfPassed(root);
 }
 
@@ -697,7 +712,17 @@ TEST(CrossTarget, SixteenBitReadingInIntStopsAtTheGuardOnEveryTarget) {
   }
   ASSERT_GE(builds.size(), 3u);
   const fs::path root = WorkDir();
+  std::vector<Target> targets;
   std::string skipped;
+  for (Platform platform : {Platform::Avr, Platform::Mcs51, Platform::Stm8}) {
+    const Target target = TargetOf(platform);
+    const std::string missing = Missing(target.tools);
+    if (missing.empty()) {
+      targets.push_back(target);
+    } else {
+      skipped += (skipped.empty() ? "" : "; ") + target.title + " (" + missing + " missing)";
+    }
+  }
   for (const Build& b : builds) {
     SCOPED_TRACE(b.name);
     const fs::path dir = root / b.name;
@@ -709,12 +734,7 @@ TEST(CrossTarget, SixteenBitReadingInIntStopsAtTheGuardOnEveryTarget) {
     EXPECT_EQ(problems, "") << "on the host, where int is 32 bits";
     std::ofstream(dir / "fw_types.c", std::ios::binary)
         << Typedefs(Platform::Avr) << "#include \"decoder.c\"\n";
-    for (Platform platform : {Platform::Avr, Platform::Mcs51, Platform::Stm8}) {
-      const Target target = TargetOf(platform);
-      if (!Missing(target.tools).empty()) {
-        skipped += target.title + " ";
-        continue;
-      }
+    for (const Target& target : targets) {
       std::string compile = target.compile;
       compile.replace(compile.find("fw.c"), 4, "-c fw_types.c");
       const CommandResult built = RunCommand("cd " + Quoted(dir) + " && " + compile);
@@ -733,12 +753,17 @@ TEST(CrossTarget, SixteenBitReadingInIntStopsAtTheGuardOnEveryTarget) {
     }
   }
   const std::string outcome =
-      HasFailure() ? "FAIL, see above"
-                   : "PASS, stopped by #error on every target, decoded right on the host";
+      HasFailure()      ? "FAIL, see above"
+      : skipped.empty() ? "PASS, stopped by #error on every target, decoded right on the host"
+      : targets.empty() ? "SKIPPED on the targets, decoded right on the host"
+                        : "PASS where built, decoded right on the host";
   std::printf("[cross-target] 16-bit readings in int (%zu decoders): %s%s\n", builds.size(),
-              outcome.c_str(),
-              skipped.empty() ? "" : ("; targets skipped, tools missing: " + skipped).c_str());
+              outcome.c_str(), skipped.empty() ? "" : ("; not built with " + skipped).c_str());
   RemoveIfPassed(root);
+  if (!skipped.empty() && !HasFailure()) {
+    GTEST_SKIP() << "not built with " << skipped
+                 << "; scripts/install-deps.sh installs gcc-avr avr-libc simavr sdcc sdcc-ucsim";
+  }
 }
 
 // --- the README's warning list ---------------------------------------------
@@ -793,8 +818,8 @@ std::vector<Choice> EveryChoice() {
 }
 
 CodeOptions OptionsOf(const Choice& c) {
-  return Options(testing::kLimitStyles[c[0]], testing::kKeyCodeStyles[c[1]], testing::kTypeChoices[c[3]],
-                 testing::kTypeChoices[c[2]]);
+  return Options(testing::kLimitStyles[c[0]], testing::kKeyCodeStyles[c[1]],
+                 testing::kTypeChoices[c[3]], testing::kTypeChoices[c[2]]);
 }
 
 bool Contains(const Choice& c, const OptionSet& set) {
@@ -833,7 +858,8 @@ std::vector<OptionSet> Explain(const std::vector<Choice>& all, const std::set<Ch
     }
   }
   for (const Choice& c : within) {
-    if (std::none_of(found.begin(), found.end(), [&](const OptionSet& f) { return Contains(c, f); })) {
+    if (std::none_of(found.begin(), found.end(),
+                     [&](const OptionSet& f) { return Contains(c, f); })) {
       found.push_back({{0, c[0]}, {1, c[1]}, {2, c[2]}, {3, c[3]}});
     }
   }
@@ -857,8 +883,7 @@ size_t FindWord(const std::string& text, const std::string& word, size_t from = 
   const auto isWordChar = [](char ch) {
     return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
   };
-  for (size_t at = text.find(word, from); at != std::string::npos;
-       at = text.find(word, at + 1)) {
+  for (size_t at = text.find(word, from); at != std::string::npos; at = text.find(word, at + 1)) {
     const bool startOk = at == 0 || !isWordChar(text[at - 1]) || !isWordChar(word.front());
     const size_t end = at + word.size();
     const bool endOk = end >= text.size() || !isWordChar(text[end]) || !isWordChar(word.back());
@@ -904,8 +929,7 @@ ListedLine ReadListedLine(const std::string& original) {
   std::vector<std::pair<size_t, size_t>> captions;  // position, group
   for (size_t g = 0; g < kGroups; ++g) {
     const std::string caption = Lowered(Groups()[g].caption);
-    for (size_t at = text.find(caption); at != std::string::npos;
-         at = text.find(caption, at + 1)) {
+    for (size_t at = text.find(caption); at != std::string::npos; at = text.find(caption, at + 1)) {
       captions.emplace_back(at, g);
       Blank(text, at, caption.size());
     }
@@ -927,8 +951,8 @@ ListedLine ReadListedLine(const std::string& original) {
         for (size_t at = FindWord(text, option); at != std::string::npos;
              at = FindWord(text, option, at + 1)) {
           const std::string& whole = Groups()[g].texts[o];
-          const bool inOtherGroup = std::count(Groups()[1 - g].texts.begin(),
-                                               Groups()[1 - g].texts.end(), whole) > 0;
+          const bool inOtherGroup =
+              std::count(Groups()[1 - g].texts.begin(), Groups()[1 - g].texts.end(), whole) > 0;
           std::optional<size_t> group = g;
           if (inOtherGroup) {
             group = captionBefore(at, 0, 1);
@@ -995,7 +1019,13 @@ ListedLine ReadListedLine(const std::string& original) {
     sets = widened;
   }
   if (sets.front().empty()) {
-    if (line.problem.empty()) line.problem = "names no option of the options window";
+    // A heading, a remark or "none" may stand in the list; any other line
+    // must name an option.
+    const std::string trimmed = text.substr(0, text.find_last_not_of(" \t") + 1);
+    const bool remark = (!trimmed.empty() && trimmed.back() == ':') ||
+                        FindWord(text, "none") != std::string::npos ||
+                        text.find("<!--") != std::string::npos;
+    if (line.problem.empty() && !remark) line.problem = "names no option of the options window";
   } else {
     line.sets = sets;
   }
@@ -1046,6 +1076,8 @@ TEST(CrossTarget, ReadListedLineTakesTheOptionsWindowsTextsLeniently) {
             "cannot tell whether \"Use #define... for constants\" is the choice for AD values or "
             "for key codes (name its group) | Data type from A/D: uint8");
   EXPECT_EQ(sets("no option at all"), "names no option of the options window");
+  EXPECT_EQ(sets("Option pairs that draw a warning:"), "");
+  EXPECT_EQ(sets("- (none)"), "");
   EXPECT_EQ(sets("  "), "");
 }
 
@@ -1073,12 +1105,18 @@ struct WarningCompiler {
 
 std::vector<WarningCompiler> WarningCompilers() {
   return {
-      {"avr-gcc -std=c99 -Wall -Wextra", {"avr-gcc"}, Platform::Avr,
-       "avr-gcc -mmcu=atmega328p -std=c99 -Wall -Wextra -Os -c w.c -o w_avr.o", false},
+      {"avr-gcc -std=c99 -Wall -Wextra",
+       {"avr-gcc"},
+       Platform::Avr,
+       "avr-gcc -mmcu=atmega328p -std=c99 -Wall -Wextra -Os -c w.c -o w_avr.o",
+       false},
       {"sdcc -mmcs51", {"sdcc"}, Platform::Mcs51, "sdcc -mmcs51 -c w.c -o w_51.rel", true},
       {"sdcc -mstm8", {"sdcc"}, Platform::Stm8, "sdcc -mstm8 -c w.c -o w_stm8.rel", true},
-      {"gcc -std=c99 -Wall -Wextra (32-bit int)", {"gcc"}, Platform::Host,
-       "gcc -std=c99 -Wall -Wextra -c w.c -o w_host.o", false},
+      {"gcc -std=c99 -Wall -Wextra (32-bit int)",
+       {"gcc"},
+       Platform::Host,
+       "gcc -std=c99 -Wall -Wextra -c w.c -o w_host.o",
+       false},
   };
 }
 
@@ -1122,8 +1160,8 @@ TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
     const int64_t bits = BitsFor(o);
     const int64_t top = LargestCount(bits);
     // The default keypad, and keys from count 0 to full scale.
-    CFileInputs keypad = testing::DefaultFileInputs(
-        ComputeKeyLimits(testing::DefaultKeypadInputs(bits)).keys);
+    CFileInputs keypad =
+        testing::DefaultFileInputs(ComputeKeyLimits(testing::DefaultKeypadInputs(bits)).keys);
     CFileInputs fullScale = testing::DefaultFileInputs(
         testing::KeysWithBands({0, top / 2}, {top / 4, top}, "FullScale_"));
     std::string problems;
@@ -1145,8 +1183,7 @@ TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
             << Typedefs(compilers[c].platform)
             << "#include \"keypad.c\"\n#define DecodeKeys DecodeKeysAtFullScale\n"
                "#include \"full_scale.c\"\n";
-        const CommandResult built =
-            RunCommand("cd " + Quoted(dir) + " && " + compilers[c].command);
+        const CommandResult built = RunCommand("cd " + Quoted(dir) + " && " + compilers[c].command);
         if (built.status != 0) {
           problems += compilers[c].title + " does not compile it:\n" + built.output;
           continue;
@@ -1159,8 +1196,9 @@ TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
     if (problems.empty()) {
       fs::remove_all(dir);
     } else {
-      failures.push_back(Describe({{0, all[k][0]}, {1, all[k][1]}, {2, all[k][2]}, {3, all[k][3]}}) +
-                         " (" + dir.string() + "): " + problems);
+      failures.push_back(
+          Describe({{0, all[k][0]}, {1, all[k][1]}, {2, all[k][2]}, {3, all[k][3]}}) + " (" +
+          dir.string() + "): " + problems);
     }
   });
   for (const std::string& failure : failures) ADD_FAILURE() << failure;
@@ -1222,20 +1260,22 @@ TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
     for (const OptionSet& set : Explain(all, quiet)) {
       difference += "  listed, but no compiler warns: " + Describe(set) + "\n";
     }
-    EXPECT_EQ(difference, "") << "The README's list of warnings differs from what "
-                              << compilers.size() << " compilers print for the "
-                              << all.size()
-                              << " option choices (default keypad and keys up to full scale, "
-                                 "each at the widest A/D its types hold):\n"
-                              << difference << "What they print:\n"
-                              << measured;
+    if (!difference.empty()) {
+      ADD_FAILURE() << "The README's list of warnings differs from what " << compilers.size()
+                    << " compilers print for the " << all.size()
+                    << " option choices (default keypad and keys up to full scale, each at the "
+                       "widest A/D its types hold):\n"
+                    << difference << "What they print:\n"
+                    << measured;
+    }
     verdict = difference.empty() ? "PASS, the list matches" : "FAIL, the list differs";
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("[cross-target] README warning list against %zu compilers, %zu option choices "
-              "(%zu draw warnings): %s (%.1f s)\n",
-              compilers.size(), all.size(), warned.size(), verdict.c_str(), seconds);
+  std::printf(
+      "[cross-target] README warning list against %zu compilers, %zu option choices "
+      "(%zu draw warnings): %s (%.1f s)\n",
+      compilers.size(), all.size(), warned.size(), verdict.c_str(), seconds);
   RemoveIfPassed(root);
 }
 
