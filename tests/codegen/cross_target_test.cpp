@@ -9,10 +9,11 @@
 // that decodes otherwise, then eight calls with the reading; the codes of
 // calls 6, 7 and 8 show the debounce and the key. The host build prints them
 // and must give each reading the key whose band holds it; the target build
-// carries the host's codes in its flash, compares every call and sends back
-// one line (the first mismatches and a count) through the target's UART
-// (simavr prints it) or ucsim's simulator interface (written to a file). A
-// target build that does not compile, gives no line or times out fails.
+// carries the host's codes in its flash, compares those three calls of every
+// reading and sends back the first mismatches and a closing count through
+// the target's UART (simavr prints it) or ucsim's simulator interface (written
+// to a file). A target build that does not compile, does not reach its
+// closing line or takes over 60 s fails.
 //
 // A reading type narrower on these targets than the converter (int at 16
 // bits) must stop the build with the file's #error, and the same file still
@@ -36,7 +37,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -394,7 +394,7 @@ static void PutNumber(unsigned int v) {
   while (n != 0u) Put(digits[--n]);
 }
 static unsigned int mismatches;
-void main(void) {
+int main(void) {
   unsigned int i;
   unsigned char call, got;
   Start();
@@ -433,15 +433,10 @@ void main(void) {
   PutText(" mismatches\n");
 #endif
   Stop();
+  return 0;
 }
 )";
-  std::string text = c.str();
-  // The host's main returns int.
-  if (platform == Platform::Host) {
-    text.replace(text.find("void main(void)"), 15, "int main(void)");
-    text.insert(text.rfind('}'), "  return 0;\n");
-  }
-  return text;
+  return c.str();
 }
 
 struct Build {
@@ -501,7 +496,7 @@ struct Target {
   std::string title;  // for messages
   std::vector<std::string> tools;
   std::string compile;  // in the build's folder, from fw.c
-  std::string run;      // prints the program's lines (see Output)
+  std::string run;      // prints the program's lines (see ProgramLines)
 };
 
 // simavr ends when the program sleeps with interrupts off. ucsim takes its
@@ -522,7 +517,8 @@ Target TargetOf(Platform platform) {
               {"sdcc", "s51"},
               "sdcc -mmcs51 fw.c",
               "rm -f out.txt && printf 'run\\nquit\\n' | timeout 60 s51 -t 8052 "
-              "-I if=xram[0xffff],out=out.txt fw.ihx >sim.log 2>&1; status=$?; cat out.txt; "
+              "-I if=xram[0xffff],out=out.txt fw.ihx >sim.log 2>&1; status=$?; cat out.txt; tail "
+              "-n 4 sim.log; "
               "exit $status"};
     case Platform::Stm8:
     case Platform::Host:
@@ -533,7 +529,8 @@ Target TargetOf(Platform platform) {
           {"sdcc", "sstm8"},
           "sdcc -mstm8 fw.c",
           "rm -f out.txt && printf 'run\\nquit\\n' | timeout 60 sstm8 -t STM8S208 "
-          "-I if=rom[0x7fff],out=out.txt fw.ihx >sim.log 2>&1; status=$?; cat out.txt; "
+          "-I if=rom[0x7fff],out=out.txt fw.ihx >sim.log 2>&1; status=$?; cat out.txt; tail -n 4 "
+          "sim.log; "
           "exit $status"};
 }
 
@@ -1099,8 +1096,7 @@ struct WarningCompiler {
   std::string title;
   std::vector<std::string> tools;
   Platform platform;
-  std::string command;  // compiles w.c in the current folder
-  bool sdcc;            // its warnings read "warning NNN:"
+  std::string command;  // compiles w.c in the current folder to assembly
 };
 
 std::vector<WarningCompiler> WarningCompilers() {
@@ -1108,15 +1104,13 @@ std::vector<WarningCompiler> WarningCompilers() {
       {"avr-gcc -std=c99 -Wall -Wextra",
        {"avr-gcc"},
        Platform::Avr,
-       "avr-gcc -mmcu=atmega328p -std=c99 -Wall -Wextra -Os -c w.c -o w_avr.o",
-       false},
-      {"sdcc -mmcs51", {"sdcc"}, Platform::Mcs51, "sdcc -mmcs51 -c w.c -o w_51.rel", true},
-      {"sdcc -mstm8", {"sdcc"}, Platform::Stm8, "sdcc -mstm8 -c w.c -o w_stm8.rel", true},
+       "avr-gcc -mmcu=atmega328p -std=c99 -Wall -Wextra -Os -S w.c -o w_avr.s"},
+      {"sdcc -mmcs51", {"sdcc"}, Platform::Mcs51, "sdcc -mmcs51 -S w.c -o w_51.asm"},
+      {"sdcc -mstm8", {"sdcc"}, Platform::Stm8, "sdcc -mstm8 -S w.c -o w_stm8.asm"},
       {"gcc -std=c99 -Wall -Wextra (32-bit int)",
        {"gcc"},
        Platform::Host,
-       "gcc -std=c99 -Wall -Wextra -c w.c -o w_host.o",
-       false},
+       "gcc -std=c99 -Wall -Wextra -S w.c -o w_host.s"},
   };
 }
 
