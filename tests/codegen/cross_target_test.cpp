@@ -1092,6 +1092,22 @@ int64_t BitsFor(const CodeOptions& o) {
   return 10;
 }
 
+// The widest A/D whose every count the choice's types hold where int is 16
+// bits: the reading type's width, and no wider than the limits' type.
+int64_t WidestBitsFor(const CodeOptions& o) {
+  const std::string& t = o.dataTypeFromAD;
+  int64_t bits = t == "char"                            ? 7
+                 : t == "unsigned char" || t == "uint8" ? 8
+                 : t == "int"                           ? 15
+                 : t == "unsigned int" || t == "uint16" ? 16
+                                                        : 24;
+  if (o.constantKeyword == "  static const uint8") bits = std::min<int64_t>(bits, 8);
+  if (o.constantKeyword == "  static const uint16" || o.constantKeyword == "  const unsigned int") {
+    bits = std::min<int64_t>(bits, 16);
+  }
+  return bits;
+}
+
 struct WarningCompiler {
   std::string title;
   std::vector<std::string> tools;
@@ -1151,32 +1167,51 @@ TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
   std::vector<std::string> failures;
   ForEachParallel(all.size(), [&](size_t k) {
     const CodeOptions o = OptionsOf(all[k]);
+    // Three decoders in one file: the default keypad and keys from count 0 to
+    // full scale at the width the compiled-decoder test takes, and keys to
+    // full scale of the widest converter the types hold on a 16-bit target.
+    struct Decoder {
+      const char* file;
+      const char* function;
+      CFileInputs inputs;
+      int64_t bits;
+    };
     const int64_t bits = BitsFor(o);
-    const int64_t top = LargestCount(bits);
-    // The default keypad, and keys from count 0 to full scale.
-    CFileInputs keypad =
-        testing::DefaultFileInputs(ComputeKeyLimits(testing::DefaultKeypadInputs(bits)).keys);
-    CFileInputs fullScale = testing::DefaultFileInputs(
-        testing::KeysWithBands({0, top / 2}, {top / 4, top}, "FullScale_"));
+    const int64_t widest = WidestBitsFor(o);
+    const auto fullScale = [](int64_t b, const std::string& prefix) {
+      const int64_t top = LargestCount(b);
+      return testing::KeysWithBands({0, top / 2}, {top / 4, top}, prefix);
+    };
+    std::vector<Decoder> decoders = {
+        {"keypad.c", "DecodeKeys",
+         testing::DefaultFileInputs(ComputeKeyLimits(testing::DefaultKeypadInputs(bits)).keys),
+         bits},
+        {"full_scale.c", "DecodeKeysAtFullScale",
+         testing::DefaultFileInputs(fullScale(bits, "FullScale_")), bits},
+        {"widest.c", "DecodeKeysOfTheWidest",
+         testing::DefaultFileInputs(fullScale(widest, "Widest_")), widest},
+    };
     std::string problems;
     const fs::path dir = root / std::to_string(k);
     fs::create_directories(dir);
-    for (CFileInputs* file : {&keypad, &fullScale}) {
-      file->adBits = bits;
-      file->bitsText = std::to_string(bits);
-      file->options = o;
-      if (const auto refusal = CheckKeysForCode(file->keys, o, bits)) {
-        problems += "refused: " + *refusal + "\n";
+    std::string wrapper;
+    for (Decoder& d : decoders) {
+      d.inputs.adBits = d.bits;
+      d.inputs.bitsText = std::to_string(d.bits);
+      d.inputs.options = o;
+      if (const auto refusal = CheckKeysForCode(d.inputs.keys, o, d.bits)) {
+        problems += std::string(d.file) + " refused: " + *refusal + "\n";
+        continue;
       }
+      wrapper += std::string("#undef DecodeKeys\n#define DecodeKeys ") + d.function +
+                 "\n#include \"" + d.file + "\"\n";
     }
     if (problems.empty()) {
-      std::ofstream(dir / "keypad.c", std::ios::binary) << GenCCodeText(keypad);
-      std::ofstream(dir / "full_scale.c", std::ios::binary) << GenCCodeText(fullScale);
+      for (const Decoder& d : decoders) {
+        std::ofstream(dir / d.file, std::ios::binary) << GenCCodeText(d.inputs);
+      }
       for (size_t c = 0; c < compilers.size(); ++c) {
-        std::ofstream(dir / "w.c", std::ios::binary)
-            << Typedefs(compilers[c].platform)
-            << "#include \"keypad.c\"\n#define DecodeKeys DecodeKeysAtFullScale\n"
-               "#include \"full_scale.c\"\n";
+        std::ofstream(dir / "w.c", std::ios::binary) << Typedefs(compilers[c].platform) << wrapper;
         const CommandResult built = RunCommand("cd " + Quoted(dir) + " && " + compilers[c].command);
         if (built.status != 0) {
           problems += compilers[c].title + " does not compile it:\n" + built.output;
@@ -1257,8 +1292,9 @@ TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
     if (!difference.empty()) {
       ADD_FAILURE() << "The README's list of warnings differs from what " << compilers.size()
                     << " compilers print for the " << all.size()
-                    << " option choices (default keypad and keys up to full scale, each at the "
-                       "widest A/D its types hold):\n"
+                    << " option choices (the default keypad and keys up to full scale at the "
+                       "A/D width the compiled-decoder test gives each, and keys up to full "
+                       "scale of the widest A/D the types hold where int is 16 bits):\n"
                     << difference << "What they print:\n"
                     << measured;
     }
