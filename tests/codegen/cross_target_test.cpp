@@ -1,0 +1,1313 @@
+// The generated decoder on the microcontrollers it is written for. Each
+// decoder of a handful of designs and option choices is built four times:
+// with the host's gcc, where it is the reference, and for three 8-bit targets
+// whose int is 16 bits (avr-gcc for the ATmega328P, run in simavr; SDCC for
+// the 8051, run in ucsim's s51, and for the STM8, run in ucsim's sstm8).
+//
+// Every build runs the same sweep: for each reading (every count around every
+// limit, 0 and full scale, and a stride of the rest), one call with a reading
+// that decodes otherwise, then eight calls with the reading; the codes of
+// calls 6, 7 and 8 show the debounce and the key. The host build prints them
+// and must give each reading the key whose band holds it; the target build
+// carries the host's codes in its flash, compares those three calls of every
+// reading and sends back the first mismatches and a closing count through
+// the target's UART (simavr prints it) or ucsim's simulator interface (written
+// to a file). A target build that does not compile, does not reach its
+// closing line or takes over 60 s fails.
+//
+// A reading type narrower on these targets than the converter (int at 16
+// bits) must stop the build with the file's #error, and the same file still
+// decodes right on the host. And the README's list of option pairs that draw
+// a compiler warning is checked against what avr-gcc, SDCC and the host's gcc
+// print for every pair of the options window.
+//
+// A missing toolchain skips its test with the reason printed; CI installs them
+// all (scripts/install-deps.sh).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "codegen/c_text.h"
+#include "solver/e_series.h"
+#include "solver/resistor_search.h"
+#include "tests/support/codegen_fixtures.h"
+#include "tests/support/test_files.h"
+
+#ifndef TANZO_SOURCE_DIR
+#error "TANZO_SOURCE_DIR must name the source tree (for README.md)"
+#endif
+
+namespace tanzo {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::CommandResult;
+using test_support::RunCommand;
+
+constexpr int kNoKey = 127;  // the decoder's KeyNONE
+
+// --- tools ---------------------------------------------------------------
+
+bool OnPath(const std::string& tool) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::stringstream dirs(path);
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (!dir.empty() && ::access((fs::path(dir) / tool).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// The tools of `tools` that are not installed, as a list for a message.
+std::string Missing(const std::vector<std::string>& tools) {
+  std::string missing;
+  for (const std::string& tool : tools) {
+    if (!OnPath(tool)) missing += (missing.empty() ? "" : ", ") + tool;
+  }
+  return missing;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// A folder of the running test in the temporary directory; kept when the
+// test fails, so that the sources of a failing build can be looked at.
+fs::path WorkDir() {
+  const fs::path dir =
+      fs::temp_directory_path() / ("tanzo_cross_" + std::to_string(::getpid()) + "_" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+void RemoveIfPassed(const fs::path& dir) {
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// Runs `work(k)` for k = 0 .. count - 1 on a few threads (ctest runs the
+// targets side by side as well).
+void ForEachParallel(size_t count, const std::function<void(size_t)>& work) {
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> workers;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u);
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&] {
+      for (size_t k = next++; k < count; k = next++) work(k);
+    });
+  }
+  for (auto& worker : workers) worker.join();
+}
+
+// --- designs and options ---------------------------------------------------
+
+struct SweepDesign {
+  std::string name;
+  std::vector<LadderKey> keys;
+  int64_t bits = 0;
+};
+
+// The keys of a design with these resistors: every position that shows the
+// plain key, named by its position.
+std::vector<LadderKey> LimitsOf(const LadderValues& ladder, const DesignParameters& p,
+                                const KeyGrid& keys) {
+  KeyLimitInputs in;
+  in.ladder = ladder;
+  in.design = p;
+  for (size_t i = 0; i < kKeyPositions; ++i) {
+    in.isKey[i] = keys[i] == KeyState::Key;
+    in.names[i] = "K" + std::to_string(i);
+  }
+  return ComputeKeyLimits(in).keys;
+}
+
+// A full 8 x 8 keypad in E192 with Enhanced distinction, as Find writes it:
+// 0.1 % resistors of 25 ppm/°C and an A/D accurate to one count, so that the
+// check leaves all 64 keys plain and the decoder's tree is the deepest.
+SweepDesign EnhancedE192Keypad(int64_t bits) {
+  SeriesChoice series;
+  EXPECT_TRUE(SeriesOfRow(5, &series));
+  FindInputs find;
+  find.series = series.series;
+  find.digits = series.digits;
+  find.keys.fill(KeyState::Key);
+  find.maxRow = 7;
+  find.maxColumn = 7;
+  find.maxImpedance = 100e3;
+  find.enhanced = true;
+  find.parameters = {0.1, 25, 40, 10, 5, 1, 3.3, bits};
+  const FindResult found = FindResistorValues(find);
+  EXPECT_TRUE(found.ok) << found.message;
+  SweepDesign design{
+      "8x8_E192_enhanced_" + std::to_string(bits) + "bit",
+      LimitsOf(LadderFromTexts(found.hiSide, found.loSide), find.parameters, found.check.keys),
+      bits};
+  EXPECT_EQ(design.keys.size(), 64u) << design.name;
+  return design;
+}
+
+std::vector<SweepDesign> SweepDesigns() {
+  std::vector<SweepDesign> designs;
+  designs.push_back(
+      {"default_keypad_10bit", ComputeKeyLimits(testing::DefaultKeypadInputs(10)).keys, 10});
+  designs.push_back(EnhancedE192Keypad(12));
+  designs.push_back(EnhancedE192Keypad(16));
+  // The default ladder with its second column's bottom key alone: no key
+  // below its band and none above.
+  KeyLimitInputs one = testing::DefaultKeypadInputs(10);
+  one.isKey.fill(false);
+  one.isKey[static_cast<size_t>(KeyIndex(0, 1))] = true;
+  designs.push_back({"one_key_10bit", ComputeKeyLimits(one).keys, 10});
+  // Keys from count 0 to full scale, where the generator leaves out the
+  // comparisons a type's range makes always true.
+  designs.push_back({"full_scale_8bit", testing::KeysWithBands({0, 90, 200}, {40, 150, 255}), 8});
+  designs.push_back(
+      {"full_scale_16bit", testing::KeysWithBands({0, 20000, 50000}, {9000, 40000, 65535}), 16});
+  return designs;
+}
+
+CodeOptions Options(const testing::StyleChoice& limits, const testing::StyleChoice& codes,
+                    const std::string& returnType, const std::string& readingType) {
+  CodeOptions o;
+  o.constantKeyword = limits.keyword;
+  o.constantLineDelimiter = limits.delimiter;
+  o.constantKeycodeKeyword = codes.keyword;
+  o.keycodeConstantLineDelimiter = codes.delimiter;
+  o.constantAssignmentOperator = codes.assignment;
+  o.keyCodeReturnType = returnType;
+  o.dataTypeFromAD = readingType;
+  return o;
+}
+
+struct NamedOptions {
+  std::string name;
+  CodeOptions options;
+};
+
+// The window's default choices and a few others: each declaration style of
+// the limits and the key codes, and readings of each listed width.
+std::vector<NamedOptions> SweepOptions() {
+  const auto& L = testing::kLimitStyles;
+  const auto& K = testing::kKeyCodeStyles;
+  return {
+      {"defaults", Options(L[0], K[0], "char", "int")},
+      {"unsigned_int_reading", Options(L[0], K[0], "char", "unsigned int")},
+      {"uint16_limits_int_reading", Options(L[3], K[0], "char", "int")},
+      {"uint16_limits_unsigned_int_reading", Options(L[3], K[2], "uint8", "unsigned int")},
+      {"const_unsigned_int_limits", Options(L[1], K[1], "unsigned char", "unsigned int")},
+      {"uint16_reading_uint8_codes", Options(L[0], K[2], "int", "uint16")},
+      {"uint24_reading", Options(L[1], K[0], "uint16", "uint24")},
+      {"uint8_limits_unsigned_char_reading", Options(L[2], K[1], "char", "unsigned char")},
+      {"uint8_reading", Options(L[0], K[0], "unsigned char", "uint8")},
+  };
+}
+
+// The largest reading a type holds everywhere C runs; int, short and a plain
+// char hold more on most compilers, but not on every target.
+int64_t GuaranteedLargest(const std::string& type) {
+  if (type == "char") return 127;
+  if (type == "unsigned char" || type == "uint8") return 255;
+  if (type == "int" || type == "short") return 32767;
+  if (type == "unsigned int" || type == "uint16" || type == "unsigned short") return 65535;
+  return (int64_t{1} << 24) - 1;
+}
+
+// --- the sweep -----------------------------------------------------------
+
+// The key whose band holds the reading (kNoKey: none).
+int ModelCode(const std::vector<LadderKey>& keys, int64_t v) {
+  for (size_t k = 0; k < keys.size(); ++k) {
+    if (keys[k].low <= v && v <= keys[k].high) return static_cast<int>(k);
+  }
+  return kNoKey;
+}
+
+struct Sweep {
+  std::vector<int64_t> readings;
+  std::vector<int64_t> resets;  // the reading given just before each
+};
+
+// Every count around every limit, 0 and full scale, and a stride of the rest
+// (every count up to 10 bits, every third at 12, every 41st at 16). Before each reading the decoder
+// is given one that decodes to another key where there is one, so that the debounce starts over;
+// else one of no key.
+Sweep SweepOf(const std::vector<LadderKey>& keys, int64_t bits) {
+  const int64_t top = LargestCount(bits);
+  std::set<int64_t> readings;
+  const auto near = [&](int64_t v) {
+    for (int64_t d = -1; d <= 1; ++d) {
+      if (v + d >= 0 && v + d <= top) readings.insert(v + d);
+    }
+  };
+  near(0);
+  near(top);
+  for (const LadderKey& key : keys) {
+    near(key.low);
+    near(key.high);
+  }
+  const int64_t stride = top < 1024 ? 1 : ((top + 1) / 1600) | 1;
+  for (int64_t v = 0; v <= top; v += stride) readings.insert(v);
+  Sweep sweep;
+  for (int64_t v : readings) {
+    const int code = ModelCode(keys, v);
+    int64_t reset = v;
+    for (const LadderKey& key : keys) {
+      if (ModelCode(keys, key.low) != code) {
+        reset = key.low;
+        break;
+      }
+    }
+    if (reset == v && code != kNoKey) {
+      if (keys.back().high < top) {
+        reset = top;
+      } else if (keys.front().low > 0) {
+        reset = 0;
+      }
+    }
+    sweep.readings.push_back(v);
+    sweep.resets.push_back(reset);
+  }
+  return sweep;
+}
+
+enum class Platform { Host, Avr, Mcs51, Stm8 };
+
+// The project's own definitions of the fixed-width names, as each platform
+// would have them (int is 16 bits on the targets).
+std::string Typedefs(Platform platform) {
+  if (platform == Platform::Host) {
+    return "typedef unsigned char uint8;\ntypedef unsigned short uint16;\n"
+           "typedef unsigned long uint24;\n";
+  }
+  return "typedef unsigned char uint8;\ntypedef unsigned int uint16;\n"
+         "typedef unsigned long uint24;\n";
+}
+
+// How each platform keeps the tables in flash, reads them and sends a
+// character out, and how the program ends.
+std::string Prelude(Platform platform) {
+  switch (platform) {
+    case Platform::Host:
+      return R"(#include <stdio.h>
+#define TABLE const
+#define WORD(t, i) ((t)[i])
+#define BYTE(t, i) ((t)[i])
+static void Start(void) {}
+static void Put(char c) { putchar(c); }
+static void Stop(void) {}
+)";
+    case Platform::Avr:
+      // UART0 at the highest rate; simavr prints each line sent. Sleeping
+      // with interrupts off ends the simulation.
+      return R"(#include <avr/io.h>
+#include <avr/interrupt.h>
+#include <avr/pgmspace.h>
+#include <avr/sleep.h>
+#define TABLE const PROGMEM
+#define WORD(t, i) pgm_read_word(&(t)[i])
+#define BYTE(t, i) pgm_read_byte(&(t)[i])
+static void Start(void) { UBRR0 = 0; UCSR0B = 1 << TXEN0; }
+static void Put(char c) {
+  while (!(UCSR0A & (1 << UDRE0))) {}
+  UDR0 = c;
+}
+static void Stop(void) {
+  while (!(UCSR0A & (1 << UDRE0))) {}
+  cli();
+  sleep_enable();
+  sleep_cpu();
+}
+)";
+    case Platform::Mcs51:
+    case Platform::Stm8:
+      // ucsim's simulator interface at an otherwise unused address: 'w' and a
+      // character write it to the output file, 's' stops the simulation.
+      return std::string(platform == Platform::Mcs51 ? R"(#define TABLE const __code
+#define SIF (*(volatile __xdata unsigned char *)0xFFFF)
+)"
+                                                     : R"(#define TABLE const
+#define SIF (*(volatile unsigned char *)0x7FFF)
+)") + R"(#define WORD(t, i) ((t)[i])
+#define BYTE(t, i) ((t)[i])
+static void Start(void) {}
+static void Put(char c) {
+  SIF = 'w';
+  SIF = c;
+}
+static void Stop(void) {
+  SIF = 's';
+  for (;;) {}
+}
+)";
+  }
+  return {};
+}
+
+// The sweep program. With `expected` (three codes per reading) it compares
+// and reports "MISMATCH reading R call C got G expected E" for the first
+// five differences, then "DONE R readings, M mismatches"; without, it prints
+// the codes of calls 6, 7 and 8 of each reading, one reading a line.
+std::string SweepProgram(Platform platform, const Sweep& sweep, const std::vector<int>* expected) {
+  std::ostringstream c;
+  c << Typedefs(platform) << Prelude(platform) << "#include \"decoder.c\"\n";
+  const size_t n = sweep.readings.size();
+  const auto table = [&](const char* type, const char* name, const auto& values,
+                         const char* suffix) {
+    c << "static TABLE " << type << " " << name << "[" << values.size() << "] = {";
+    for (size_t k = 0; k < values.size(); ++k) {
+      c << (k % 16 == 0 ? "\n  " : "") << values[k] << suffix << ",";
+    }
+    c << "\n};\n";
+  };
+  table("unsigned int", "readings", sweep.readings, "u");
+  table("unsigned int", "resets", sweep.resets, "u");
+  if (expected != nullptr) table("unsigned char", "expected", *expected, "");
+  c << "#define COUNT " << n << "u\n";
+  c << (expected != nullptr ? "#define COMPARE 1\n" : "");
+  c << R"(static void PutText(const char *s) {
+  while (*s) Put(*s++);
+}
+static void PutNumber(unsigned int v) {
+  char digits[6];
+  unsigned char n = 0;
+  do {
+    digits[n++] = (char)('0' + v % 10u);
+    v /= 10u;
+  } while (v != 0u);
+  while (n != 0u) Put(digits[--n]);
+}
+static unsigned int mismatches;
+int main(void) {
+  unsigned int i;
+  unsigned char call, got;
+  Start();
+  for (i = 0; i < COUNT; ++i) {
+    unsigned int v = WORD(readings, i);
+    (void)DecodeKeys(WORD(resets, i));
+    for (call = 1; call <= 8; ++call) {
+      got = (unsigned char)DecodeKeys(v);
+      if (call < 6) continue;
+#ifdef COMPARE
+      if (got != BYTE(expected, 3u * i + call - 6u)) {
+        if (mismatches < 5u) {
+          PutText("MISMATCH reading ");
+          PutNumber(v);
+          PutText(" call ");
+          PutNumber(call);
+          PutText(" got ");
+          PutNumber(got);
+          PutText(" expected ");
+          PutNumber(BYTE(expected, 3u * i + call - 6u));
+          Put('\n');
+        }
+        ++mismatches;
+      }
+#else
+      PutNumber(got);
+      Put(call == 8 ? '\n' : ' ');
+#endif
+    }
+  }
+#ifdef COMPARE
+  PutText("DONE ");
+  PutNumber(COUNT);
+  PutText(" readings, ");
+  PutNumber(mismatches);
+  PutText(" mismatches\n");
+#endif
+  Stop();
+  return 0;
+}
+)";
+  return c.str();
+}
+
+struct Build {
+  std::string name;
+  SweepDesign design;
+  NamedOptions options;
+};
+
+CFileInputs FileOf(const Build& b) {
+  CFileInputs file = testing::DefaultFileInputs(b.design.keys);
+  file.adBits = b.design.bits;
+  file.bitsText = std::to_string(b.design.bits);
+  file.options = b.options.options;
+  return file;
+}
+
+// The host's codes for the sweep, after checking them against the bands:
+// calls 7 and 8 give the reading's key (or none), call 6 gives none when the
+// reading before it was another key's. Sets `problems` when the host build
+// fails or decodes wrongly.
+std::vector<int> HostCodes(const fs::path& dir, const Build& b, const Sweep& sweep,
+                           std::string& problems) {
+  std::ofstream(dir / "host.c", std::ios::binary) << SweepProgram(Platform::Host, sweep, nullptr);
+  const CommandResult built =
+      RunCommand("cd " + Quoted(dir) + " && gcc -std=c99 -O1 -w host.c -o host && ./host");
+  if (built.status != 0) {
+    problems += "the host build failed:\n" + built.output;
+    return {};
+  }
+  std::istringstream lines(built.output);
+  std::vector<int> codes;
+  for (int code; lines >> code;) codes.push_back(code);
+  if (codes.size() != 3 * sweep.readings.size()) {
+    problems += "the host build printed " + std::to_string(codes.size()) + " codes for " +
+                std::to_string(sweep.readings.size()) + " readings\n";
+    return {};
+  }
+  int reported = 0;
+  for (size_t k = 0; k < sweep.readings.size(); ++k) {
+    const int want = ModelCode(b.design.keys, sweep.readings[k]);
+    const int before = ModelCode(b.design.keys, sweep.resets[k]);
+    const bool fresh = want == kNoKey || (before != kNoKey && before != want);
+    if (codes[3 * k + 1] != want || codes[3 * k + 2] != want || (fresh && codes[3 * k] != kNoKey)) {
+      if (reported++ < 5) {
+        problems += "host: reading " + std::to_string(sweep.readings[k]) + " gave " +
+                    std::to_string(codes[3 * k]) + " " + std::to_string(codes[3 * k + 1]) + " " +
+                    std::to_string(codes[3 * k + 2]) + " on calls 6..8, its band's key is " +
+                    std::to_string(want) + "\n";
+      }
+    }
+  }
+  return codes;
+}
+
+struct Target {
+  Platform platform;
+  std::string title;  // for messages
+  std::vector<std::string> tools;
+  std::string compile;  // in the build's folder, from fw.c
+  std::string run;      // prints the program's lines (see ProgramLines)
+};
+
+// simavr ends when the program sleeps with interrupts off. ucsim takes its
+// commands on standard input: "run" lasts until the program stops itself
+// through the simulator interface, then "quit". (Its -G option quits as soon as
+// standard input ends, which can be before a long program is done.)
+Target TargetOf(Platform platform) {
+  switch (platform) {
+    case Platform::Avr:
+      return {platform,
+              "avr-gcc, ATmega328P in simavr",
+              {"avr-gcc", "simavr"},
+              "avr-gcc -mmcu=atmega328p -std=c99 -Os fw.c -o fw.elf",
+              "timeout 60 simavr -m atmega328p -f 16000000 fw.elf"};
+    case Platform::Mcs51:
+      return {platform,
+              "SDCC -mmcs51, 8052 in ucsim s51",
+              {"sdcc", "s51"},
+              "sdcc -mmcs51 fw.c",
+              "rm -f out.txt && printf 'run\\nquit\\n' | timeout 60 s51 -t 8052 "
+              "-I if=xram[0xffff],out=out.txt fw.ihx >sim.log 2>&1; status=$?; cat out.txt; tail "
+              "-n 4 sim.log; "
+              "exit $status"};
+    case Platform::Stm8:
+    case Platform::Host:
+      break;
+  }
+  return {platform,
+          "SDCC -mstm8, STM8S208 in ucsim sstm8",
+          {"sdcc", "sstm8"},
+          "sdcc -mstm8 fw.c",
+          "rm -f out.txt && printf 'run\\nquit\\n' | timeout 60 sstm8 -t STM8S208 "
+          "-I if=rom[0x7fff],out=out.txt fw.ihx >sim.log 2>&1; status=$?; cat out.txt; tail -n 4 "
+          "sim.log; "
+          "exit $status"};
+}
+
+// The program's lines in what a simulator printed: simavr colours its UART
+// lines and shows a line end as '.'.
+std::vector<std::string> ProgramLines(const std::string& output) {
+  std::string plain;
+  for (size_t k = 0; k < output.size(); ++k) {
+    if (output[k] == '\x1b') {
+      while (k < output.size() && output[k] != 'm') ++k;
+      continue;
+    }
+    plain += output[k];
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(plain);
+  for (std::string line; std::getline(in, line);) {
+    for (const char* start : {"MISMATCH", "DONE"}) {
+      const size_t at = line.find(start);
+      if (at == std::string::npos) continue;
+      std::string text = line.substr(at);
+      while (!text.empty() && (text.back() == '.' || text.back() == '\r')) text.pop_back();
+      lines.push_back(text);
+    }
+  }
+  return lines;
+}
+
+// The builds of the sweep: each design with each option choice the program
+// accepts and whose reading type holds the converter's counts on every
+// target (the others are the guard's, below).
+std::vector<Build> SweepBuilds() {
+  std::vector<Build> builds;
+  for (const SweepDesign& design : SweepDesigns()) {
+    EXPECT_FALSE(design.keys.empty()) << design.name;
+    for (const NamedOptions& options : SweepOptions()) {
+      if (CheckKeysForCode(design.keys, options.options, design.bits)) continue;
+      if (GuaranteedLargest(options.options.dataTypeFromAD) < LargestCount(design.bits)) continue;
+      builds.push_back({design.name + "-" + options.name, design, options});
+    }
+  }
+  return builds;
+}
+
+// What a sweep with the host's `codes` gives on the target: the program's
+// result lines, or why there are none.
+struct TargetRun {
+  std::vector<std::string> lines;  // the MISMATCH lines and the DONE line
+  std::string problem;             // empty: the program ran to its end
+};
+
+TargetRun RunOnTarget(const Target& target, const fs::path& dir, const Sweep& sweep,
+                      const std::vector<int>& codes) {
+  std::ofstream(dir / "fw.c", std::ios::binary) << SweepProgram(target.platform, sweep, &codes);
+  const CommandResult built = RunCommand("cd " + Quoted(dir) + " && " + target.compile);
+  if (built.status != 0) return {{}, "does not compile:\n" + built.output};
+  const CommandResult ran = RunCommand("cd " + Quoted(dir) + " && " + target.run);
+  TargetRun run{ProgramLines(ran.output), {}};
+  if (run.lines.empty() || run.lines.back().rfind("DONE ", 0) != 0) {
+    run.problem = "the program did not run to its end (simulator status " +
+                  std::to_string(ran.status) + ", 60 s at most); the simulator printed:\n" +
+                  ran.output;
+  }
+  return run;
+}
+
+std::string DoneLine(const Sweep& sweep, size_t mismatches) {
+  return "DONE " + std::to_string(sweep.readings.size()) + " readings, " +
+         std::to_string(mismatches) + " mismatches";
+}
+
+// The sweep on one target: every build's codes on every call as on the host.
+// First a build whose expected codes are spoilt in one place, to show that
+// the target reports a difference and where.
+void SweepOnTarget(Platform platform) {
+  const Target target = TargetOf(platform);
+  const std::string missing = Missing(target.tools);
+  if (!missing.empty()) {
+    std::printf("[cross-target] %s: SKIPPED, %s not installed (scripts/install-deps.sh)\n",
+                target.title.c_str(), missing.c_str());
+    GTEST_SKIP() << target.title << ": " << missing
+                 << " not installed; scripts/install-deps.sh installs gcc-avr avr-libc simavr "
+                    "sdcc sdcc-ucsim";
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const std::vector<Build> builds = SweepBuilds();
+  ASSERT_GE(builds.size(), 20u);
+  std::string designs;
+  for (const SweepDesign& design : SweepDesigns()) {
+    designs += (designs.empty() ? "" : ", ") + design.name + " (" +
+               std::to_string(design.keys.size()) + " keys)";
+  }
+  std::printf("[cross-target] %s: designs %s\n", target.title.c_str(), designs.c_str());
+  const fs::path root = WorkDir();
+  {
+    const Build& b = builds.front();
+    const fs::path dir = root / "spoilt_expectation";
+    fs::create_directories(dir);
+    std::ofstream(dir / "decoder.c", std::ios::binary) << GenCCodeText(FileOf(b));
+    const Sweep sweep = SweepOf(b.design.keys, b.design.bits);
+    std::string problems;
+    std::vector<int> codes = HostCodes(dir, b, sweep, problems);
+    ASSERT_EQ(problems, "");
+    // Key 1's lowest reading, call 7: the host gives key 1; claim key 2.
+    const size_t at = static_cast<size_t>(
+        std::find(sweep.readings.begin(), sweep.readings.end(), b.design.keys[1].low) -
+        sweep.readings.begin());
+    ASSERT_LT(at, sweep.readings.size());
+    ASSERT_EQ(codes[3 * at + 1], 1);
+    codes[3 * at + 1] = 2;
+    const TargetRun run = RunOnTarget(target, dir, sweep, codes);
+    ASSERT_EQ(run.problem, "");
+    const std::vector<std::string> want = {
+        "MISMATCH reading " + std::to_string(sweep.readings[at]) + " call 7 got 1 expected 2",
+        DoneLine(sweep, 1)};
+    ASSERT_EQ(run.lines, want) << "the target does not report a spoilt expectation";
+  }
+  std::mutex mutex;
+  std::vector<std::string> failures;
+  std::atomic<size_t> readings{0};
+  ForEachParallel(builds.size(), [&](size_t k) {
+    const Build& b = builds[k];
+    const fs::path dir = root / b.name;
+    fs::create_directories(dir);
+    std::ofstream(dir / "decoder.c", std::ios::binary) << GenCCodeText(FileOf(b));
+    const Sweep sweep = SweepOf(b.design.keys, b.design.bits);
+    std::string problems;
+    const std::vector<int> codes = HostCodes(dir, b, sweep, problems);
+    if (problems.empty()) {
+      const TargetRun run = RunOnTarget(target, dir, sweep, codes);
+      if (!run.problem.empty()) {
+        problems = run.problem;
+      } else if (run.lines.back() != DoneLine(sweep, 0)) {
+        problems = "decodes otherwise than the host:\n";
+        for (const std::string& line : run.lines) problems += "  " + line + "\n";
+      } else {
+        readings += sweep.readings.size();
+      }
+    }
+    std::lock_guard lock(mutex);
+    if (!problems.empty()) {
+      failures.push_back(b.name + " (" + dir.string() + "): " + problems);
+    } else {
+      fs::remove_all(dir);
+    }
+  });
+  for (const std::string& failure : failures) ADD_FAILURE() << target.title << ": " << failure;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf(
+      "[cross-target] %s: %s: %zu of %zu decoders decode all %zu swept readings as the "
+      "host build (%.1f s)\n",
+      target.title.c_str(), failures.empty() ? "PASS" : "FAIL", builds.size() - failures.size(),
+      builds.size(), readings.load(), seconds);
+  RemoveIfPassed(root);
+}
+
+TEST(CrossTarget, AvrGccOnTheAtmega328pInSimavrDecodesAsTheHost) { SweepOnTarget(Platform::Avr); }
+
+TEST(CrossTarget, SdccOnThe8051InUcsimDecodesAsTheHost) { SweepOnTarget(Platform::Mcs51); }
+
+TEST(CrossTarget, SdccOnTheStm8InUcsimDecodesAsTheHost) { SweepOnTarget(Platform::Stm8); }
+
+// A reading type of 16 bits only where int is wider: the file must not build
+// on a target whose int is 16 bits (there, readings from 32768 up would turn
+// negative and decode as other keys), and must decode right on the host.
+TEST(CrossTarget, SixteenBitReadingInIntStopsAtTheGuardOnEveryTarget) {
+  std::vector<Build> builds;
+  for (const SweepDesign& design : SweepDesigns()) {
+    if (design.bits != 16) continue;
+    for (const NamedOptions& options : SweepOptions()) {
+      if (options.options.dataTypeFromAD != "int") continue;
+      if (CheckKeysForCode(design.keys, options.options, design.bits)) continue;
+      builds.push_back({design.name + "-" + options.name, design, options});
+    }
+  }
+  ASSERT_GE(builds.size(), 3u);
+  const fs::path root = WorkDir();
+  std::vector<Target> targets;
+  std::string skipped;
+  for (Platform platform : {Platform::Avr, Platform::Mcs51, Platform::Stm8}) {
+    const Target target = TargetOf(platform);
+    const std::string missing = Missing(target.tools);
+    if (missing.empty()) {
+      targets.push_back(target);
+    } else {
+      skipped += (skipped.empty() ? "" : "; ") + target.title + " (" + missing + " missing)";
+    }
+  }
+  for (const Build& b : builds) {
+    SCOPED_TRACE(b.name);
+    const fs::path dir = root / b.name;
+    fs::create_directories(dir);
+    std::ofstream(dir / "decoder.c", std::ios::binary) << GenCCodeText(FileOf(b));
+    const Sweep sweep = SweepOf(b.design.keys, b.design.bits);
+    std::string problems;
+    const std::vector<int> codes = HostCodes(dir, b, sweep, problems);
+    EXPECT_EQ(problems, "") << "on the host, where int is 32 bits";
+    std::ofstream(dir / "fw_types.c", std::ios::binary)
+        << Typedefs(Platform::Avr) << "#include \"decoder.c\"\n";
+    for (const Target& target : targets) {
+      std::string compile = target.compile;
+      compile.replace(compile.find("fw.c"), 4, "-c fw_types.c");
+      const CommandResult built = RunCommand("cd " + Quoted(dir) + " && " + compile);
+      if (built.status == 0) {
+        // No guard stopped it: how the decoder then reads on the target.
+        const TargetRun run = RunOnTarget(target, dir, sweep, codes);
+        std::string lines;
+        for (const std::string& line : run.lines) lines += "  " + line + "\n";
+        ADD_FAILURE() << target.title << " built a decoder whose int cannot hold the 16-bit "
+                      << "converter's readings; swept as on the host it gives:\n"
+                      << lines << run.problem;
+      }
+      EXPECT_NE(built.output.find("#error"), std::string::npos)
+          << target.title << " did not stop at the file's #error:\n"
+          << built.output;
+    }
+  }
+  const std::string outcome =
+      HasFailure()      ? "FAIL, see above"
+      : skipped.empty() ? "PASS, stopped by #error on every target, decoded right on the host"
+      : targets.empty() ? "SKIPPED on the targets, decoded right on the host"
+                        : "PASS where built, decoded right on the host";
+  std::printf("[cross-target] 16-bit readings in int (%zu decoders): %s%s\n", builds.size(),
+              outcome.c_str(), skipped.empty() ? "" : ("; not built with " + skipped).c_str());
+  RemoveIfPassed(root);
+  if (!skipped.empty() && !HasFailure()) {
+    GTEST_SKIP() << "not built with " << skipped
+                 << "; scripts/install-deps.sh installs gcc-avr avr-libc simavr sdcc sdcc-ucsim";
+  }
+}
+
+// --- the README's warning list ---------------------------------------------
+
+// The four choices of the options window, with the texts it shows.
+struct OptionGroup {
+  std::string caption;
+  std::vector<std::string> texts;
+};
+
+const std::vector<OptionGroup>& Groups() {
+  static const std::vector<OptionGroup> groups = {
+      {"Constant options for AD values",
+       {"Use #define... for constants", "Use const unsigned int... for constants",
+        "Use static const uint8... for constants", "Use static const uint16... for constants"}},
+      {"Constant options for key codes",
+       {"Use #define... for constants", "Use static const char... for constants",
+        "Use static const uint8... for constants"}},
+      {"Data type from A/D",
+       {"char", "unsigned char", "int", "unsigned int", "uint8", "uint16", "uint24"}},
+      {"Key code return type",
+       {"char", "unsigned char", "int", "unsigned int", "uint8", "uint16", "uint24"}},
+  };
+  return groups;
+}
+
+constexpr size_t kGroups = 4;
+using Choice = std::array<size_t, kGroups>;  // an option of each group
+// Options named by a README line or found responsible for warnings: (group,
+// option) pairs.
+using OptionSet = std::set<std::pair<size_t, size_t>>;
+
+std::string Describe(const OptionSet& set) {
+  std::string text;
+  for (const auto& [group, option] : set) {
+    text += (text.empty() ? "" : " + ") + Groups()[group].caption + ": " +
+            Groups()[group].texts[option];
+  }
+  return text;
+}
+
+std::vector<Choice> EveryChoice() {
+  std::vector<Choice> choices;
+  for (size_t a = 0; a < 4; ++a) {
+    for (size_t b = 0; b < 3; ++b) {
+      for (size_t c = 0; c < 7; ++c) {
+        for (size_t d = 0; d < 7; ++d) choices.push_back({a, b, c, d});
+      }
+    }
+  }
+  return choices;
+}
+
+CodeOptions OptionsOf(const Choice& c) {
+  return Options(testing::kLimitStyles[c[0]], testing::kKeyCodeStyles[c[1]],
+                 testing::kTypeChoices[c[3]], testing::kTypeChoices[c[2]]);
+}
+
+bool Contains(const Choice& c, const OptionSet& set) {
+  return std::all_of(set.begin(), set.end(), [&](const auto& p) { return c[p.first] == p.second; });
+}
+
+// The smallest option sets (one option, then two, then three) all of whose
+// choices lie in `within`, each not holding a smaller one already taken; and
+// the choices of `within` that none of them holds, as whole sets.
+std::vector<OptionSet> Explain(const std::vector<Choice>& all, const std::set<Choice>& within) {
+  std::vector<OptionSet> found;
+  const auto implied = [&](const OptionSet& s) {
+    return std::any_of(found.begin(), found.end(), [&](const OptionSet& f) {
+      return std::includes(s.begin(), s.end(), f.begin(), f.end());
+    });
+  };
+  const auto consider = [&](const OptionSet& s) {
+    if (implied(s)) return;
+    bool any = false;
+    for (const Choice& c : all) {
+      if (!Contains(c, s)) continue;
+      if (within.count(c) == 0) return;
+      any = true;
+    }
+    if (any) found.push_back(s);
+  };
+  const size_t sizes[kGroups] = {4, 3, 7, 7};
+  for (size_t g = 0; g < kGroups; ++g) {
+    for (size_t o = 0; o < sizes[g]; ++o) consider({{g, o}});
+  }
+  for (size_t g = 0; g < kGroups; ++g) {
+    for (size_t h = g + 1; h < kGroups; ++h) {
+      for (size_t o = 0; o < sizes[g]; ++o) {
+        for (size_t p = 0; p < sizes[h]; ++p) consider({{g, o}, {h, p}});
+      }
+    }
+  }
+  for (const Choice& c : within) {
+    if (std::none_of(found.begin(), found.end(),
+                     [&](const OptionSet& f) { return Contains(c, f); })) {
+      found.push_back({{0, c[0]}, {1, c[1]}, {2, c[2]}, {3, c[3]}});
+    }
+  }
+  return found;
+}
+
+// --- reading the README's list -------------------------------------------
+
+std::string Lowered(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+void Blank(std::string& text, size_t at, size_t length) {
+  for (size_t k = at; k < at + length && k < text.size(); ++k) text[k] = ' ';
+}
+
+// Where `word` stands in `text` at or after `from` with no letter, digit or
+// '_' right before or after it (npos: nowhere).
+size_t FindWord(const std::string& text, const std::string& word, size_t from = 0) {
+  const auto isWordChar = [](char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+  };
+  for (size_t at = text.find(word, from); at != std::string::npos; at = text.find(word, at + 1)) {
+    const bool startOk = at == 0 || !isWordChar(text[at - 1]) || !isWordChar(word.front());
+    const size_t end = at + word.size();
+    const bool endOk = end >= text.size() || !isWordChar(text[end]) || !isWordChar(word.back());
+    if (startOk && endOk) return at;
+  }
+  return std::string::npos;
+}
+
+// One line of the list: the option sets it names (a list of alternatives
+// such as "char or int" names one set for each), or why it cannot be read.
+struct ListedLine {
+  std::string text;
+  std::vector<OptionSet> sets;
+  std::string problem;
+};
+
+// Reads a line leniently: Markdown marks, quotes and an ellipsis character
+// are taken as blanks and "...". A list's caption ("Data type from A/D", "Key
+// code return type") is followed by one type or several joined by "or",
+// "and", "," or "/". A radio text ("Use static const uint16... for
+// constants", or its core "static const uint16") names its group when only
+// one group has it; "#define" and "static const uint8" are in both constant
+// groups and take the group named by the caption before them, or by "key
+// code" or "AD value" / "limit" after them.
+ListedLine ReadListedLine(const std::string& original) {
+  ListedLine line{original, {}, {}};
+  std::string text;
+  for (size_t k = 0; k < original.size(); ++k) {
+    if (original.compare(k, 3, "\xE2\x80\xA6") == 0) {  // U+2026
+      text += "...";
+      k += 2;
+    } else if (original[k] == '*' || original[k] == '`' || original[k] == '\\' ||
+               original[k] == '"') {
+      text += ' ';
+    } else {
+      text += original[k];
+    }
+  }
+  text = Lowered(text);
+  if (text.find_first_not_of(" \t-+|:") == std::string::npos) return line;
+  std::array<std::vector<size_t>, kGroups> named;
+  // Captions: where each is, blanked so that no option is read from it.
+  std::vector<std::pair<size_t, size_t>> captions;  // position, group
+  for (size_t g = 0; g < kGroups; ++g) {
+    const std::string caption = Lowered(Groups()[g].caption);
+    for (size_t at = text.find(caption); at != std::string::npos; at = text.find(caption, at + 1)) {
+      captions.emplace_back(at, g);
+      Blank(text, at, caption.size());
+    }
+  }
+  std::sort(captions.begin(), captions.end());
+  const auto captionBefore = [&](size_t at, size_t first, size_t last) -> std::optional<size_t> {
+    std::optional<size_t> group;
+    for (const auto& [position, g] : captions) {
+      if (position < at && g >= first && g <= last) group = g;
+    }
+    return group;
+  };
+  // Radio texts, whole first, then their cores.
+  for (const bool core : {false, true}) {
+    for (size_t g = 0; g < 2; ++g) {
+      for (size_t o = 0; o < Groups()[g].texts.size(); ++o) {
+        std::string option = Lowered(Groups()[g].texts[o]);
+        if (core) option = option.substr(4, option.find("...") - 4);
+        for (size_t at = FindWord(text, option); at != std::string::npos;
+             at = FindWord(text, option, at + 1)) {
+          const std::string& whole = Groups()[g].texts[o];
+          const bool inOtherGroup =
+              std::count(Groups()[1 - g].texts.begin(), Groups()[1 - g].texts.end(), whole) > 0;
+          std::optional<size_t> group = g;
+          if (inOtherGroup) {
+            group = captionBefore(at, 0, 1);
+            const std::string after = text.substr(at + option.size(), 40);
+            if (!group && after.find("key code") != std::string::npos) group = 1;
+            if (!group && (after.find("ad value") != std::string::npos ||
+                           after.find("a/d value") != std::string::npos ||
+                           after.find("limit") != std::string::npos)) {
+              group = 0;
+            }
+          }
+          Blank(text, at, option.size());
+          if (!group) {
+            line.problem = "cannot tell whether \"" + whole +
+                           "\" is the choice for AD values or for key codes (name its group)";
+            continue;
+          }
+          if (*group == g || !inOtherGroup) {
+            named[g].push_back(o);
+          } else {
+            const auto& other = Groups()[*group].texts;
+            named[*group].push_back(
+                static_cast<size_t>(std::find(other.begin(), other.end(), whole) - other.begin()));
+          }
+        }
+      }
+    }
+  }
+  // The types after each list caption.
+  for (const auto& [position, g] : captions) {
+    if (g < 2) continue;
+    size_t at = position + Lowered(Groups()[g].caption).size();
+    for (;;) {
+      while (at < text.size() && std::strchr(" \t:=,/()'-", text[at]) != nullptr) ++at;
+      for (const char* joiner : {"or ", "and "}) {
+        if (text.compare(at, std::strlen(joiner), joiner) == 0) at += std::strlen(joiner);
+      }
+      while (at < text.size() && std::strchr(" \t:=,/()'-", text[at]) != nullptr) ++at;
+      size_t best = 0;
+      size_t bestLength = 0;
+      for (size_t o = 0; o < Groups()[g].texts.size(); ++o) {
+        const std::string& type = Groups()[g].texts[o];
+        if (FindWord(text, type, at) == at && type.size() > bestLength) {
+          best = o;
+          bestLength = type.size();
+        }
+      }
+      if (bestLength == 0) break;
+      named[g].push_back(best);
+      at += bestLength;
+    }
+  }
+  std::vector<OptionSet> sets{{}};
+  for (size_t g = 0; g < kGroups; ++g) {
+    if (named[g].empty()) continue;
+    std::vector<OptionSet> widened;
+    for (const OptionSet& set : sets) {
+      for (size_t o : std::set<size_t>(named[g].begin(), named[g].end())) {
+        OptionSet s = set;
+        s.insert({g, o});
+        widened.push_back(s);
+      }
+    }
+    sets = widened;
+  }
+  if (sets.front().empty()) {
+    // A heading, a remark or "none" may stand in the list; any other line
+    // must name an option.
+    const std::string trimmed = text.substr(0, text.find_last_not_of(" \t") + 1);
+    const bool remark = (!trimmed.empty() && trimmed.back() == ':') ||
+                        FindWord(text, "none") != std::string::npos ||
+                        text.find("<!--") != std::string::npos;
+    if (line.problem.empty() && !remark) line.problem = "names no option of the options window";
+  } else {
+    line.sets = sets;
+  }
+  return line;
+}
+
+// The lines between "<!-- warnings -->" and "<!-- /warnings -->", or nothing
+// when the README has no such block.
+std::optional<std::vector<std::string>> WarningBlock(const std::string& readme) {
+  const std::string open = "<!-- warnings -->";
+  const std::string close = "<!-- /warnings -->";
+  const size_t start = readme.find(open);
+  if (start == std::string::npos) return std::nullopt;
+  const size_t end = readme.find(close, start);
+  if (end == std::string::npos) return std::nullopt;
+  std::vector<std::string> lines;
+  std::istringstream in(readme.substr(start + open.size(), end - start - open.size()));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(CrossTarget, ReadListedLineTakesTheOptionsWindowsTextsLeniently) {
+  const auto sets = [](const std::string& text) {
+    const ListedLine line = ReadListedLine(text);
+    std::string out = line.problem;
+    for (const OptionSet& s : line.sets) out += (out.empty() ? "" : " | ") + Describe(s);
+    return out;
+  };
+  EXPECT_EQ(sets("- *Use static const uint16... for constants* with *Data type from A/D* `int`"),
+            "Constant options for AD values: Use static const uint16... for constants + Data "
+            "type from A/D: int");
+  EXPECT_EQ(sets("Constant options for AD values: Use const unsigned int\xE2\x80\xA6 for "
+                 "constants, Data type from A/D: char or int"),
+            "Constant options for AD values: Use const unsigned int... for constants + Data "
+            "type from A/D: char | Constant options for AD values: Use const unsigned int... for "
+            "constants + Data type from A/D: int");
+  EXPECT_EQ(sets("Constant options for key codes: Use static const uint8... for constants + "
+                 "Key code return type: unsigned char"),
+            "Constant options for key codes: Use static const uint8... for constants + Key code "
+            "return type: unsigned char");
+  EXPECT_EQ(sets("`static const uint8` limits with Data type from A/D = unsigned int"),
+            "Constant options for AD values: Use static const uint8... for constants + Data "
+            "type from A/D: unsigned int");
+  EXPECT_EQ(sets("Use #define... for constants and Data type from A/D: uint8"),
+            "cannot tell whether \"Use #define... for constants\" is the choice for AD values or "
+            "for key codes (name its group) | Data type from A/D: uint8");
+  EXPECT_EQ(sets("no option at all"), "names no option of the options window");
+  EXPECT_EQ(sets("Option pairs that draw a warning:"), "");
+  EXPECT_EQ(sets("- (none)"), "");
+  EXPECT_EQ(sets("  "), "");
+}
+
+// --- what the compilers print ----------------------------------------------
+
+// The A/D width the choice's types hold, as the compiled-decoder test takes
+// it: 7 bits for a char reading, 8 for an 8-bit reading or uint8 limits, else
+// the default keypad's 10.
+int64_t BitsFor(const CodeOptions& o) {
+  if (o.dataTypeFromAD == "char") return 7;
+  if (o.dataTypeFromAD == "unsigned char" || o.dataTypeFromAD == "uint8" ||
+      o.constantKeyword == "  static const uint8") {
+    return 8;
+  }
+  return 10;
+}
+
+// The widest A/D whose every count the choice's types hold where int is 16
+// bits: the reading type's width, and no wider than the limits' type.
+int64_t WidestBitsFor(const CodeOptions& o) {
+  const std::string& t = o.dataTypeFromAD;
+  int64_t bits = t == "char"                            ? 7
+                 : t == "unsigned char" || t == "uint8" ? 8
+                 : t == "int"                           ? 15
+                 : t == "unsigned int" || t == "uint16" ? 16
+                                                        : 24;
+  if (o.constantKeyword == "  static const uint8") bits = std::min<int64_t>(bits, 8);
+  if (o.constantKeyword == "  static const uint16" || o.constantKeyword == "  const unsigned int") {
+    bits = std::min<int64_t>(bits, 16);
+  }
+  return bits;
+}
+
+struct WarningCompiler {
+  std::string title;
+  std::vector<std::string> tools;
+  Platform platform;
+  std::string command;  // compiles w.c in the current folder to assembly
+};
+
+std::vector<WarningCompiler> WarningCompilers() {
+  return {
+      {"avr-gcc -std=c99 -Wall -Wextra",
+       {"avr-gcc"},
+       Platform::Avr,
+       "avr-gcc -mmcu=atmega328p -std=c99 -Wall -Wextra -Os -S w.c -o w_avr.s"},
+      {"sdcc -mmcs51", {"sdcc"}, Platform::Mcs51, "sdcc -mmcs51 -S w.c -o w_51.asm"},
+      {"sdcc -mstm8", {"sdcc"}, Platform::Stm8, "sdcc -mstm8 -S w.c -o w_stm8.asm"},
+      {"gcc -std=c99 -Wall -Wextra (32-bit int)",
+       {"gcc"},
+       Platform::Host,
+       "gcc -std=c99 -Wall -Wextra -S w.c -o w_host.s"},
+  };
+}
+
+// The warnings in a compiler's output, one line each.
+std::vector<std::string> WarningLines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (Lowered(line).find("warning") != std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
+  std::vector<WarningCompiler> compilers;
+  std::string skipped;
+  for (const WarningCompiler& compiler : WarningCompilers()) {
+    if (Missing(compiler.tools).empty()) {
+      compilers.push_back(compiler);
+    } else {
+      skipped += compiler.title + "; ";
+    }
+  }
+  if (compilers.size() < WarningCompilers().size()) {
+    std::printf("[cross-target] README warning list: SKIPPED, not installed: %s\n",
+                skipped.c_str());
+    GTEST_SKIP() << "not installed: " << skipped
+                 << "scripts/install-deps.sh installs gcc-avr avr-libc sdcc";
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const std::vector<Choice> all = EveryChoice();
+  ASSERT_EQ(all.size(), 588u);
+  const fs::path root = WorkDir();
+  // Per choice and compiler, the first warning printed for either design.
+  std::vector<std::vector<std::string>> firstWarning(all.size(),
+                                                     std::vector<std::string>(compilers.size()));
+  std::mutex mutex;
+  std::vector<std::string> failures;
+  ForEachParallel(all.size(), [&](size_t k) {
+    const CodeOptions o = OptionsOf(all[k]);
+    // Three decoders in one file: the default keypad and keys from count 0 to
+    // full scale at the width the compiled-decoder test takes, and keys to
+    // full scale of the widest converter the types hold on a 16-bit target.
+    struct Decoder {
+      const char* file;
+      const char* function;
+      CFileInputs inputs;
+      int64_t bits;
+    };
+    const int64_t bits = BitsFor(o);
+    const int64_t widest = WidestBitsFor(o);
+    const auto fullScale = [](int64_t b, const std::string& prefix) {
+      const int64_t top = LargestCount(b);
+      return testing::KeysWithBands({0, top / 2}, {top / 4, top}, prefix);
+    };
+    std::vector<Decoder> decoders = {
+        {"keypad.c", "DecodeKeys",
+         testing::DefaultFileInputs(ComputeKeyLimits(testing::DefaultKeypadInputs(bits)).keys),
+         bits},
+        {"full_scale.c", "DecodeKeysAtFullScale",
+         testing::DefaultFileInputs(fullScale(bits, "FullScale_")), bits},
+        {"widest.c", "DecodeKeysOfTheWidest",
+         testing::DefaultFileInputs(fullScale(widest, "Widest_")), widest},
+    };
+    std::string problems;
+    const fs::path dir = root / std::to_string(k);
+    fs::create_directories(dir);
+    std::string wrapper;
+    for (Decoder& d : decoders) {
+      d.inputs.adBits = d.bits;
+      d.inputs.bitsText = std::to_string(d.bits);
+      d.inputs.options = o;
+      if (const auto refusal = CheckKeysForCode(d.inputs.keys, o, d.bits)) {
+        problems += std::string(d.file) + " refused: " + *refusal + "\n";
+        continue;
+      }
+      wrapper += std::string("#undef DecodeKeys\n#define DecodeKeys ") + d.function +
+                 "\n#include \"" + d.file + "\"\n";
+    }
+    if (problems.empty()) {
+      for (const Decoder& d : decoders) {
+        std::ofstream(dir / d.file, std::ios::binary) << GenCCodeText(d.inputs);
+      }
+      for (size_t c = 0; c < compilers.size(); ++c) {
+        std::ofstream(dir / "w.c", std::ios::binary) << Typedefs(compilers[c].platform) << wrapper;
+        const CommandResult built = RunCommand("cd " + Quoted(dir) + " && " + compilers[c].command);
+        if (built.status != 0) {
+          problems += compilers[c].title + " does not compile it:\n" + built.output;
+          continue;
+        }
+        const std::vector<std::string> warnings = WarningLines(built.output);
+        if (!warnings.empty()) firstWarning[k][c] = warnings.front();
+      }
+    }
+    std::lock_guard lock(mutex);
+    if (problems.empty()) {
+      fs::remove_all(dir);
+    } else {
+      failures.push_back(
+          Describe({{0, all[k][0]}, {1, all[k][1]}, {2, all[k][2]}, {3, all[k][3]}}) + " (" +
+          dir.string() + "): " + problems);
+    }
+  });
+  for (const std::string& failure : failures) ADD_FAILURE() << failure;
+
+  std::set<Choice> warned;
+  for (size_t k = 0; k < all.size(); ++k) {
+    for (const std::string& w : firstWarning[k]) {
+      if (!w.empty()) warned.insert(all[k]);
+    }
+  }
+  // Which compilers warn for the choices an option set holds, with an example.
+  const auto evidence = [&](const OptionSet& set) {
+    std::string text;
+    for (size_t c = 0; c < compilers.size(); ++c) {
+      for (size_t k = 0; k < all.size(); ++k) {
+        if (Contains(all[k], set) && !firstWarning[k][c].empty()) {
+          text += "\n      " + compilers[c].title + ": " + firstWarning[k][c];
+          break;
+        }
+      }
+    }
+    return text.empty() ? std::string("\n      (no compiler warns)") : text;
+  };
+  std::string measured;
+  for (const OptionSet& set : Explain(all, warned)) {
+    measured += Describe(set) + evidence(set) + "\n";
+  }
+
+  const std::string readme = test_support::ReadFile(fs::path(TANZO_SOURCE_DIR) / "README.md");
+  const auto block = WarningBlock(readme);
+  std::string verdict;
+  if (!block) {
+    ADD_FAILURE() << "README.md has no list of the option pairs that draw warnings: a block "
+                     "from \"<!-- warnings -->\" to \"<!-- /warnings -->\", one option pair a "
+                     "line in the options window's texts. What the compilers print:\n"
+                  << measured;
+    verdict = "FAIL, README.md has no <!-- warnings --> block";
+  } else {
+    std::vector<OptionSet> listed;
+    for (const std::string& text : *block) {
+      const ListedLine line = ReadListedLine(text);
+      if (!line.problem.empty()) {
+        ADD_FAILURE() << "README warning list, line \"" << text << "\": " << line.problem;
+      }
+      listed.insert(listed.end(), line.sets.begin(), line.sets.end());
+    }
+    std::set<Choice> unlisted;  // warn, and no line names them
+    std::set<Choice> quiet;     // a line names them, and no compiler warns
+    for (const Choice& c : all) {
+      const bool predicted = std::any_of(listed.begin(), listed.end(),
+                                         [&](const OptionSet& s) { return Contains(c, s); });
+      if (warned.count(c) && !predicted) unlisted.insert(c);
+      if (!warned.count(c) && predicted) quiet.insert(c);
+    }
+    std::string difference;
+    for (const OptionSet& set : Explain(all, unlisted)) {
+      difference += "  draws a warning, not listed: " + Describe(set) + evidence(set) + "\n";
+    }
+    for (const OptionSet& set : Explain(all, quiet)) {
+      difference += "  listed, but no compiler warns: " + Describe(set) + "\n";
+    }
+    if (!difference.empty()) {
+      ADD_FAILURE() << "The README's list of warnings differs from what " << compilers.size()
+                    << " compilers print for the " << all.size()
+                    << " option choices (the default keypad and keys up to full scale at the "
+                       "A/D width the compiled-decoder test gives each, and keys up to full "
+                       "scale of the widest A/D the types hold where int is 16 bits):\n"
+                    << difference << "What they print:\n"
+                    << measured;
+    }
+    verdict = difference.empty() ? "PASS, the list matches" : "FAIL, the list differs";
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf(
+      "[cross-target] README warning list against %zu compilers, %zu option choices "
+      "(%zu draw warnings): %s (%.1f s)\n",
+      compilers.size(), all.size(), warned.size(), verdict.c_str(), seconds);
+  RemoveIfPassed(root);
+}
+
+}  // namespace
+}  // namespace tanzo
