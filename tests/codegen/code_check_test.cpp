@@ -80,11 +80,22 @@ TEST(CodegenCheckKeysForCode, LimitsMustFitTheChosenTypes) {
       {"  static const uint16", "unsigned int", 65535, false},
       {"  static const uint16", "unsigned int", 65536, true},
       {"  #define", "uint16", 65536, true},
-      // int and unsigned int are as wide as the target makes them: not judged.
+      // Where the width is the target's, the file checks what the least
+      // range does not hold; refused is only what no target holds: an int of
+      // more than 32 bits, a char of more than 8.
       {"  const unsigned int", "int", 70000, false},
+      {"  const unsigned int", "long", 4294967295, false},
+      {"  const unsigned int", "long", 4294967296, true},
+      {"  #define", "int", 2147483647, false},
+      {"  #define", "int", 2147483648, true},
       {"  #define", "char", 127, false},
-      {"  #define", "char", 128, true},
+      {"  #define", "char", 255, false},
+      {"  #define", "char", 256, true},
       {"  #define", "unsigned char", 255, false},
+      {"  #define", "char unsigned", 256, true},
+      {"  #define", "int short", 32768, true},
+      {"  #define", "float", 1 << 24, false},
+      {"  #define", "float", (1 << 24) + 1, true},
       {"  #define", "uint24", 1 << 20, false},
       {"  #define", "uint32_t", 1 << 30, false},  // a type of the user's own: not judged
   };
@@ -116,8 +127,14 @@ TEST(CodegenCheckKeysForCode, ReadingTypeMustHoldEveryCountOfTheConverter) {
   };
   const Case cases[] = {
       {"char", 7, false},
-      {"char", 8, true},
+      {"char", 8, false},  // checked in the file: a char may be unsigned
+      {"char", 9, true},
       {"char", 10, true},
+      {"char unsigned", 9, true},
+      {"char signed", 8, true},
+      {"int short", 16, true},
+      {"short signed", 16, true},
+      {"unsigned short int", 17, true},
       {"unsigned char", 8, false},
       {"unsigned char", 9, true},
       {"uint8", 8, false},
@@ -128,10 +145,26 @@ TEST(CodegenCheckKeysForCode, ReadingTypeMustHoldEveryCountOfTheConverter) {
       {"uint24", 25, true},
       {" const uint8 ", 9, true},
       {"signed char", 8, true},
-      // As wide as the target makes them, or the user's own type: not judged.
-      {"int", 32, false},
+      // As wide as the target makes them: checked in the file up to the
+      // widest target's type (int and unsigned int 32 bits, long 64),
+      // refused beyond.
+      {"int", 31, false},
+      {"int", 32, true},
+      {"signed", 32, true},
+      {"int signed", 40, true},
       {"unsigned int", 32, false},
+      {"unsigned", 33, true},
+      {"long", 32, false},
+      {"unsigned long", 40, false},
       {"uint32_t", 32, false},
+      {"uint32_t", 33, true},
+      {"my_count", 40, false},  // the user's own type: not judged
+      // Floating types hold every count exactly up to their mantissa.
+      {"float", 24, false},
+      {"float", 25, true},
+      {"double", 53, false},
+      {"double", 54, true},
+      {"long double", 60, false},
       // A converter of no bits gives the reading 0 only.
       {"char", 0, false},
       {"char", -3, false},
@@ -160,7 +193,7 @@ TEST(CodegenCheckKeysForCode, ReadingTypeMustHoldEveryCountOfTheConverter) {
   CodeOptions o;
   o.dataTypeFromAD = "char";
   EXPECT_EQ(*CheckKeysForCode(keys, o, 10),
-            "The data type from A/D \"char\" holds counts only up to 127, but the 10-bit A/D "
+            "The data type from A/D \"char\" holds counts only up to 255, but the 10-bit A/D "
             "converter gives readings up to 1023. Choose a wider type in File > Preferences..., "
             "then generate again.");
   // The limit constants hold limits, not readings: uint8 limits with a wider
