@@ -496,6 +496,91 @@ TEST(CodegenCompiledDecoder, TypesCheckedInTheFileDecodeRightWhereTheyCompile) {
   CompileAll(builds);
 }
 
+// The same checks on compilers whose int is 16 bits (avr-gcc for the
+// ATmega328P, SDCC for the 8051 and the STM8), whose long is 32 bits and
+// whose double is float's size: a type beyond its width there stops the
+// build with the file's own #error, and one bit less compiles without a
+// warning. SDCC makes a plain char unsigned, so a char of 8 bits compiles
+// there and stops avr-gcc only.
+TEST(CodegenCompiledDecoder, TypesCheckedInTheFileStopSixteenBitCompilers) {
+  struct Case {
+    const char* limitKeyword;
+    const char* readingType;
+    int64_t bits;
+    bool stopsAvr;
+    bool stopsSdcc;
+  };
+  const Case cases[] = {
+      {"  #define", "int", 16, true, true},
+      {"  #define", "int", 15, false, false},
+      {"  #define", "short int unsigned", 16, false, false},
+      {"  #define", "unsigned int", 17, true, true},
+      {"  #define", "unsigned", 16, false, false},
+      {"  #define", "long", 32, true, true},
+      {"  #define", "long", 31, false, false},
+      {"  #define", "unsigned long", 32, false, false},
+      {"  #define", "char", 8, true, false},
+      {"  #define", "char", 7, false, false},
+      {"  #define", "double", 25, true, true},
+      {"  #define", "double", 24, false, false},
+      {"  const unsigned int", "uint24", 17, true, true},
+      {"  const unsigned int", "uint24", 16, false, false},
+  };
+  const fs::path root =
+      fs::temp_directory_path() / ("tanzo_small_targets_" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.limitKeyword) + " / " + c.readingType + " / " +
+                 std::to_string(c.bits));
+    const int64_t top = LargestCount(c.bits);
+    CFileInputs file = FileFor(KeysWithBands({0, 5, top - 9}, {2, top / 2, top}), c.bits);
+    const testing::StyleChoice& limits =
+        std::string(c.limitKeyword) == "  #define" ? kLimitStyles[0] : kLimitStyles[1];
+    file.options = Options(limits, kKeyCodeStyles[0], "char", c.readingType);
+    ASSERT_EQ(CheckKeysForCode(file.keys, file.options, c.bits), std::nullopt);
+    const std::string text = GenCCodeText(file);
+    // The #error line as the file holds it.
+    const size_t at = text.find("#error ");
+    ASSERT_EQ(at != std::string::npos, c.stopsAvr || c.stopsSdcc) << text.substr(0, 4000);
+    const std::string error = at == std::string::npos ? "" : text.substr(at + 7, text.find('\n', at) - at - 7);
+    std::ofstream(root / "decoder.c", std::ios::binary) << text;
+    std::ofstream(root / "unit.c", std::ios::binary)
+        << "typedef unsigned char uint8;\ntypedef unsigned int uint16;\n"
+           "typedef unsigned long uint24;\n#include \"decoder.c\"\n";
+    const std::string in = "cd '" + root.string() + "' && ";
+    const test_support::CommandResult avr = test_support::RunCommand(
+        in + "avr-gcc -mmcu=atmega328p -std=c99 -Wall -Wextra -Werror -c unit.c -o unit.o");
+    const struct {
+      const char* what;
+      const test_support::CommandResult result;
+      bool stops;
+    } builds[] = {
+        {"avr-gcc", avr, c.stopsAvr},
+        {"sdcc -mmcs51",
+         test_support::RunCommand(in + "sdcc -mmcs51 -c unit.c -o unit.rel"), c.stopsSdcc},
+        {"sdcc -mstm8", test_support::RunCommand(in + "sdcc -mstm8 -c unit.c -o unit.rel"),
+         c.stopsSdcc},
+    };
+    for (const auto& b : builds) {
+      SCOPED_TRACE(b.what);
+      if (b.stops) {
+        EXPECT_NE(b.result.status, 0) << b.result.output;
+        EXPECT_NE(b.result.output.find("#error " + error), std::string::npos) << b.result.output;
+      } else {
+        EXPECT_EQ(b.result.status, 0) << b.result.output;
+        // SDCC notes that its double is a float ("warning 93"), which the
+        // file's check has made sure holds every count.
+        std::istringstream lines(b.result.output);
+        for (std::string line; std::getline(lines, line);) {
+          if (line.find("warning 93:") != std::string::npos) continue;
+          EXPECT_EQ(line.find("warning"), std::string::npos) << b.result.output;
+        }
+      }
+    }
+  }
+  fs::remove_all(root);
+}
+
 TEST(CodegenCompiledDecoder, FieldTextsCannotEndTheHeaderComment) {
   Build b;
   b.name = "hostile_texts";
