@@ -452,9 +452,8 @@ std::string KeyPlace(const LadderKey& key) {
 
 // The largest key limit.
 const LadderKey& TopKey(const std::vector<LadderKey>& keys) {
-  return *std::max_element(keys.begin(), keys.end(), [](const LadderKey& a, const LadderKey& b) {
-    return a.high < b.high;
-  });
+  return *std::max_element(keys.begin(), keys.end(),
+                           [](const LadderKey& a, const LadderKey& b) { return a.high < b.high; });
 }
 
 // "holds counts only up to 255", or for a floating type, which holds every
@@ -527,7 +526,7 @@ std::string UnsignedTypeFor(int64_t value) {
 
 TypeReading ReadNumberType(std::string_view declaration) {
   // The type words each counted; C allows them in any order.
-  static const char* const kTypeWords[] = {"signed", "unsigned", "char",  "short", "int",
+  static const char* const kTypeWords[] = {"signed", "unsigned", "char",   "short", "int",
                                            "long",   "float",    "double", "_Bool", "bool"};
   std::array<int, std::size(kTypeWords)> count{};
   int typeWords = 0;
@@ -535,8 +534,7 @@ TypeReading ReadNumberType(std::string_view declaration) {
   TypeReading result;
   for (const std::string& word : Words(declaration)) {
     if (!IsCIdentifier(word) && CKeywords().count(word) == 0) {
-      result.problem =
-          "it is not a C type name (only letters, digits, underscores and blanks).";
+      result.problem = "it is not a C type name (only letters, digits, underscores and blanks).";
       return result;
     }
     if (word == "static" || word == "const" || word == "volatile" || word == "register") continue;
@@ -620,31 +618,46 @@ std::optional<TypeRange> RangeOf(std::string_view declaration) {
     return TypeRange{int64_t{1} << 24, widest, macro, true};
   };
   switch (reading.type->kind) {
-    case NumberKind::Bool: return exact(1);
-    case NumberKind::Char: return target(127, 255, "CHAR_MAX");
-    case NumberKind::SignedChar: return exact(127);
-    case NumberKind::UnsignedChar: return exact(255);
-    case NumberKind::Short: return exact(32767);
-    case NumberKind::UnsignedShort: return exact(65535);
-    case NumberKind::Int: return target(32767, 2147483647, "INT_MAX");
-    case NumberKind::UnsignedInt: return target(65535, 4294967295, "UINT_MAX");
-    case NumberKind::Long: return target(2147483647, kMost, "LONG_MAX");
-    case NumberKind::UnsignedLong: return target(4294967295, kMost, "ULONG_MAX");
-    case NumberKind::LongLong: return exact(kMost);
-    case NumberKind::UnsignedLongLong: return exact(kMost);
-    case NumberKind::Float: return floating(int64_t{1} << 24, "FLT_MANT_DIG");
-    case NumberKind::Double: return floating(int64_t{1} << 53, "DBL_MANT_DIG");
-    case NumberKind::LongDouble: return floating(kMost, "LDBL_MANT_DIG");
-    case NumberKind::OwnName: break;
+    case NumberKind::Bool:
+      return exact(1);
+    case NumberKind::Char:
+      return target(127, 255, "CHAR_MAX");
+    case NumberKind::SignedChar:
+      return exact(127);
+    case NumberKind::UnsignedChar:
+      return exact(255);
+    case NumberKind::Short:
+      return exact(32767);
+    case NumberKind::UnsignedShort:
+      return exact(65535);
+    case NumberKind::Int:
+      return target(32767, 2147483647, "INT_MAX");
+    case NumberKind::UnsignedInt:
+      return target(65535, 4294967295, "UINT_MAX");
+    case NumberKind::Long:
+      return target(2147483647, kMost, "LONG_MAX");
+    case NumberKind::UnsignedLong:
+      return target(4294967295, kMost, "ULONG_MAX");
+    case NumberKind::LongLong:
+      return exact(kMost);
+    case NumberKind::UnsignedLongLong:
+      return exact(kMost);
+    case NumberKind::Float:
+      return floating(int64_t{1} << 24, "FLT_MANT_DIG");
+    case NumberKind::Double:
+      return floating(int64_t{1} << 53, "DBL_MANT_DIG");
+    case NumberKind::LongDouble:
+      return floating(kMost, "LDBL_MANT_DIG");
+    case NumberKind::OwnName:
+      break;
   }
   // The exact ranges of the fixed-width types of <stdint.h>; uint8 .. uint24
   // are the options window's own names, taken as unsigned types of 8, 16 and
   // 24 bits.
   static const std::pair<std::string_view, int64_t> kFixedWidths[] = {
-      {"uint8", 255},         {"uint16", 65535},      {"uint24", 16777215},
-      {"int8_t", 127},        {"uint8_t", 255},       {"int16_t", 32767},
-      {"uint16_t", 65535},    {"int32_t", 2147483647}, {"uint32_t", 4294967295},
-      {"int64_t", kMost},     {"uint64_t", kMost},
+      {"uint8", 255},           {"uint16", 65535},  {"uint24", 16777215}, {"int8_t", 127},
+      {"uint8_t", 255},         {"int16_t", 32767}, {"uint16_t", 65535},  {"int32_t", 2147483647},
+      {"uint32_t", 4294967295}, {"int64_t", kMost}, {"uint64_t", kMost},
   };
   for (const auto& [name, largest] : kFixedWidths) {
     if (reading.type->name == name) return exact(largest);

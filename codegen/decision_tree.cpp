@@ -1,8 +1,8 @@
 // The decoder's if-tree: each level halves the range of keys, relying on the
 // keys' A/D bands rising with their key codes.
-#include "codegen/c_text.h"
-
 #include <algorithm>
+
+#include "codegen/c_text.h"
 
 namespace tanzo {
 

@@ -341,7 +341,8 @@ TEST(CodegenCheckKeysForCode, TypeWordsInAnyOrderNameTheSameType) {
           const auto message = CheckKeysForCode(keys, o, bits);
           const auto firstMessage = CheckKeysForCode(keys, f, bits);
           ASSERT_EQ(message.has_value(), firstMessage.has_value()) << bits << " bits";
-          if (message) EXPECT_EQ(withoutTypeText(*message, typed), withoutTypeText(*firstMessage, first));
+          if (message)
+            EXPECT_EQ(withoutTypeText(*message, typed), withoutTypeText(*firstMessage, first));
           if (message || keyCodeType) continue;
           std::string checks, firstChecks;
           for (const std::string& line : TargetChecks(keys, o, bits)) checks += line + "\n";
@@ -355,14 +356,30 @@ TEST(CodegenCheckKeysForCode, TypeWordsInAnyOrderNameTheSameType) {
   // Type words C does not allow together: refused in every order with the
   // message of the other type refusals.
   const std::vector<std::string> invalid[] = {
-      {"short", "short"},           {"int", "char"},          {"unsigned", "signed"},
-      {"long", "long", "long"},     {"signed", "double"},     {"float", "int"},
-      {"signed", "unsigned", "char"}, {"long", "char"},       {"short", "long"},
-      {"double", "double"},         {"long", "float"},        {"unsigned", "float"},
-      {"_Bool", "int"},             {"signed", "_Bool"},      {"long", "long", "double"},
-      {"short", "double"},          {"char", "char"},         {"int", "int"},
-      {"signed", "signed"},         {"bool", "_Bool"},        {"unsigned", "unsigned", "int"},
-      {"short", "char"},            {"float", "double"},      {"long", "short", "int"},
+      {"short", "short"},
+      {"int", "char"},
+      {"unsigned", "signed"},
+      {"long", "long", "long"},
+      {"signed", "double"},
+      {"float", "int"},
+      {"signed", "unsigned", "char"},
+      {"long", "char"},
+      {"short", "long"},
+      {"double", "double"},
+      {"long", "float"},
+      {"unsigned", "float"},
+      {"_Bool", "int"},
+      {"signed", "_Bool"},
+      {"long", "long", "double"},
+      {"short", "double"},
+      {"char", "char"},
+      {"int", "int"},
+      {"signed", "signed"},
+      {"bool", "_Bool"},
+      {"unsigned", "unsigned", "int"},
+      {"short", "char"},
+      {"float", "double"},
+      {"long", "short", "int"},
   };
   for (const auto& words : invalid) {
     std::vector<std::string> order = words;

@@ -177,15 +177,18 @@ bool SignedReading(const std::string& type) {
     case NumberKind::Short:
     case NumberKind::Int:
     case NumberKind::Long:
-    case NumberKind::LongLong: return true;
-    case NumberKind::OwnName: return reading->name == "int8_t" || reading->name == "int16_t";
-    default: return false;
+    case NumberKind::LongLong:
+      return true;
+    case NumberKind::OwnName:
+      return reading->name == "int8_t" || reading->name == "int16_t";
+    default:
+      return false;
   }
 }
 
 struct Build {
   std::string name;
-  CFileInputs file;  // its adBits set the readings the harness tries
+  CFileInputs file;   // its adBits set the readings the harness tries
   std::string flags;  // more compiler flags, "-funsigned-char" say
 };
 
@@ -207,7 +210,8 @@ std::string CompileAndRun(const Build& build, const fs::path& root) {
       o.constantKeyword == "  const unsigned int" && SignedReading(o.dataTypeFromAD);
   if (mixedSigns) {
     const test_support::CommandResult lint = test_support::RunCommand(
-        "cd '" + dir.string() + "' && gcc -std=c99 -Wall -Wextra -fsyntax-only main.c" + build.flags);
+        "cd '" + dir.string() + "' && gcc -std=c99 -Wall -Wextra -fsyntax-only main.c" +
+        build.flags);
     std::istringstream lines(lint.output);
     for (std::string line; std::getline(lines, line);) {
       if (line.find("warning:") != std::string::npos &&
@@ -466,9 +470,15 @@ TEST(CodegenCompiledDecoder, TypesCheckedInTheFileDecodeRightWhereTheyCompile) {
     int64_t bits;
     const char* flags;
   } cases[] = {
-      {"int", 16, ""},           {"signed", 31, ""},         {"unsigned int", 17, ""},
-      {"int unsigned", 24, ""},  {"unsigned", 32, ""},       {"long", 32, ""},
-      {"long int signed", 32, ""}, {"char", 8, " -funsigned-char"}, {"double", 30, ""},
+      {"int", 16, ""},
+      {"signed", 31, ""},
+      {"unsigned int", 17, ""},
+      {"int unsigned", 24, ""},
+      {"unsigned", 32, ""},
+      {"long", 32, ""},
+      {"long int signed", 32, ""},
+      {"char", 8, " -funsigned-char"},
+      {"double", 30, ""},
       {"double", 53, ""},
   };
   std::vector<Build> builds;
@@ -542,7 +552,8 @@ TEST(CodegenCompiledDecoder, TypesCheckedInTheFileStopSixteenBitCompilers) {
     // The #error line as the file holds it.
     const size_t at = text.find("#error ");
     ASSERT_EQ(at != std::string::npos, c.stopsAvr || c.stopsSdcc) << text.substr(0, 4000);
-    const std::string error = at == std::string::npos ? "" : text.substr(at + 7, text.find('\n', at) - at - 7);
+    const std::string error =
+        at == std::string::npos ? "" : text.substr(at + 7, text.find('\n', at) - at - 7);
     std::ofstream(root / "decoder.c", std::ios::binary) << text;
     std::ofstream(root / "unit.c", std::ios::binary)
         << "typedef unsigned char uint8;\ntypedef unsigned int uint16;\n"
@@ -556,8 +567,8 @@ TEST(CodegenCompiledDecoder, TypesCheckedInTheFileStopSixteenBitCompilers) {
       bool stops;
     } builds[] = {
         {"avr-gcc", avr, c.stopsAvr},
-        {"sdcc -mmcs51",
-         test_support::RunCommand(in + "sdcc -mmcs51 -c unit.c -o unit.rel"), c.stopsSdcc},
+        {"sdcc -mmcs51", test_support::RunCommand(in + "sdcc -mmcs51 -c unit.c -o unit.rel"),
+         c.stopsSdcc},
         {"sdcc -mstm8", test_support::RunCommand(in + "sdcc -mstm8 -c unit.c -o unit.rel"),
          c.stopsSdcc},
     };
