@@ -341,8 +341,9 @@ TEST(CodegenCheckKeysForCode, TypeWordsInAnyOrderNameTheSameType) {
           const auto message = CheckKeysForCode(keys, o, bits);
           const auto firstMessage = CheckKeysForCode(keys, f, bits);
           ASSERT_EQ(message.has_value(), firstMessage.has_value()) << bits << " bits";
-          if (message)
+          if (message) {
             EXPECT_EQ(withoutTypeText(*message, typed), withoutTypeText(*firstMessage, first));
+          }
           if (message || keyCodeType) continue;
           std::string checks, firstChecks;
           for (const std::string& line : TargetChecks(keys, o, bits)) checks += line + "\n";
