@@ -85,10 +85,12 @@ struct CFileInputs {
 
 // Why no decoder can be written for these keys and options, or nothing when
 // one can: no key, a key name that is no usable C identifier, a duplicate
-// name, an empty type, A/D bands that are empty, out of order or overlap, a
-// type of the reading that does not hold every count of an A/D converter of
-// `adBits` bits, or a limit that does not fit the type of its constant or
-// of the reading.
+// name, an empty type or one whose words make no C type, A/D bands that are
+// empty, out of order or overlap, a type of the reading that holds every
+// count of an A/D converter of `adBits` bits on no target (RangeOf's widest),
+// or a limit that fits the type of its constant or of the reading on no
+// target. What some targets' types hold is checked in the file instead
+// (TargetChecks).
 std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
                                             const CodeOptions& options, int64_t adBits);
 
