@@ -401,6 +401,15 @@ TEST_F(GenerateCodeTest, ControlCharactersInTheFieldsReachTheFileOnlyAsTheirName
         test_support::RunCommand(std::string(how) + " -c '" + file.string() + "' -o /dev/null");
     EXPECT_EQ(built.status, 0) << how << ":\n" << built.output;
   }
+  // A key name is an identifier in the code: one with such a character is
+  // refused before any file is asked for, and the file stays as it was.
+  Paste(w->KeyNameEF(48), "KeyPad_1\u202E");
+  prompts.clear();
+  Generate(file);
+  EXPECT_TRUE(prompts.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("is not a C identifier"), std::string::npos) << messages[0];
+  EXPECT_EQ(ReadFile(file), text);
 }
 
 }  // namespace
