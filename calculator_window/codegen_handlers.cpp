@@ -135,7 +135,8 @@ int64_t TanzoWI::GenCCodeTree(int64_t high, int64_t low, const std::string& inde
     const auto& row = KeysInAssendingADValue[static_cast<size_t>(k)];
     keys.push_back({row[0], row[1], row[2], KeyNamesInAssendingADValue[static_cast<size_t>(k)]});
   }
-  return tanzo::GenCCodeTree(high, low, indent, line, lines, keys, TreeTestsFor(OptionsOf(*this)));
+  return tanzo::GenCCodeTree(high, low, indent, line, lines, keys,
+                             TreeTestsFor(OptionsOf(*this), ReadDesignParameters(*this).bits));
 }
 
 void TanzoWI::GenCodePB_Action(tk::PushButton& /*sender*/) {

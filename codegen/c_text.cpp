@@ -3,6 +3,9 @@
 #include "codegen/c_text.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -62,6 +65,64 @@ std::vector<std::string> Words(std::string_view text) {
   }
   if (!word.empty()) words.push_back(std::move(word));
   return words;
+}
+
+// One UTF-8 character at the start of a text: its code point and byte
+// length, or length 0 where the bytes are no well-formed UTF-8 (a stray
+// continuation byte, an overlong form, a surrogate, beyond U+10FFFF, cut off).
+struct Utf8Char {
+  uint32_t codePoint = 0;
+  size_t length = 0;
+};
+
+Utf8Char DecodeUtf8(std::string_view text, size_t at) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return {lead, 1};
+  size_t length = 0;
+  uint32_t codePoint = 0;
+  uint32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, codePoint = lead & 0x1Fu, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, codePoint = lead & 0x0Fu, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, codePoint = lead & 0x07u, least = 0x10000;
+  } else {
+    return {};
+  }
+  if (at + length > text.size()) return {};
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(at + k) & 0xC0u) != 0x80u) return {};
+    codePoint = (codePoint << 6) | (byte(at + k) & 0x3Fu);
+  }
+  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  if (codePoint < least || surrogate || codePoint > 0x10FFFF) return {};
+  return {codePoint, length};
+}
+
+// Control and invisible format characters: the C0 and C1 controls and DEL,
+// the marks and embeddings that reorder right-to-left text (which compilers
+// warn about, -Wbidi-chars, since they make code read otherwise than it
+// compiles), the line and paragraph separators, zero-width characters and
+// the byte order mark.
+bool IsInvisibleControl(uint32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || c == 0x061C || c == 0x180E ||
+         (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+         (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB) ||
+         (c >= 0xE0000 && c <= 0xE007F);
+}
+
+// Upper-case hexadecimal digits of a value, zero-padded to `width`.
+std::string HexDigits(uint32_t value, size_t width) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[value % 16]);
+    value /= 16;
+  } while (value != 0);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return digits;
 }
 
 // The lines of the file in order: each writer below appends its section, and
@@ -257,7 +318,7 @@ void WriteVariables(const CFileInputs& in, LineWriter& out) {
 // The range guard, the if-tree that sets KeyCode, and the branch for readings
 // above the top key: no key, and the debounce starts over.
 void WriteRangeTest(const CFileInputs& in, LineWriter& out) {
-  const TreeTests tests = TreeTestsFor(in.options);
+  const TreeTests tests = TreeTestsFor(in.options, in.adBits);
   const LadderKey& top = in.keys.back();
   // With "#define" limits and a top limit at the largest value the reading's
   // type holds, no reading lies above the top key: the guard would always be
@@ -317,6 +378,9 @@ void WriteDebounce(LineWriter& out) {
 
 void WriteDecoder(const CFileInputs& in, LineWriter& out) {
   const CodeOptions& o = in.options;
+  // Where a type's width is the target's, the compiler stops with a message
+  // rather than build a decoder that misreads on a narrower target.
+  for (std::string& line : TargetChecks(in.keys, o, in.adBits)) out.Add(std::move(line));
   out.Add(o.keyCodeReturnType + " DecodeKeys( " + o.dataTypeFromAD + " ADValue)");
   out.Add("  {");
   WriteConstants(in, out);
@@ -352,41 +416,30 @@ const std::set<std::string_view>& CKeywords() {
 // written before the name it declares: the parameter ADValue for the reading
 // type; the function's result and the variables KeyCode and LastKeyCode,
 // which the decoder assigns, for the key code type. It must name one type
-// that holds a number: type keywords ("unsigned char"), or one name of the
-// user's own (a typedef such as uint8_t), with qualifiers where C allows
-// them.
+// that holds a number: type keywords in any order C allows ("unsigned char",
+// "char unsigned"), or one name of the user's own (a typedef such as
+// uint8_t), with qualifiers where C allows them.
 std::optional<std::string> TypeNameProblem(std::string_view typed, bool keyCodeType) {
-  static const std::set<std::string_view> kTypeWords = {
-      "char", "short", "int", "long", "signed", "unsigned", "float", "double", "_Bool", "bool"};
   const std::string role = keyCodeType ? "key code return type" : "data type from A/D";
   const auto refused = [&](const std::string& why) {
     return "The " + role + " \"" + Trimmed(typed) + "\" cannot be used: " + why +
            " Choose a type in File > Preferences..., then generate again.";
   };
-  int64_t typeWords = 0;
-  int64_t ownNames = 0;
   for (const std::string& word : Words(typed)) {
-    const bool identifierShape = IsCIdentifier(word) || CKeywords().count(word) != 0;
-    if (!identifierShape) {
-      return refused("it is not a C type name (only letters, digits, underscores and blanks).");
+    const bool qualifier = word == "const" || word == "volatile";
+    if (keyCodeType && qualifier) {
+      return refused(
+          "it is the type of DecodeKeys's result and of KeyCode and LastKeyCode, which the "
+          "decoder assigns, so it cannot be \"const\" or \"volatile\".");
     }
-    if (kTypeWords.count(word) != 0) {
-      ++typeWords;
-    } else if (word == "const" || word == "volatile" || (word == "register" && !keyCodeType)) {
-      if (keyCodeType) {
-        return refused(
-            "it is the type of DecodeKeys's result and of KeyCode and LastKeyCode, which the "
-            "decoder assigns, so it cannot be \"const\" or \"volatile\".");
-      }
-    } else if (CKeywords().count(word) != 0) {
+    // A parameter may be declared "register"; nothing else takes a storage
+    // class here.
+    if (word == "static" || (word == "register" && keyCodeType)) {
       return refused("\"" + word + "\" does not belong in a type that holds a number.");
-    } else {
-      ++ownNames;
     }
   }
-  if (ownNames > 1 || (ownNames == 1 && typeWords > 0) || ownNames + typeWords == 0) {
-    return refused("it does not name one type.");
-  }
+  const TypeReading reading = ReadNumberType(typed);
+  if (!reading.type) return refused(reading.problem);
   return std::nullopt;
 }
 
@@ -397,82 +450,273 @@ std::string KeyPlace(const LadderKey& key) {
          " from the bottom";
 }
 
-// Why the chosen types cannot carry the readings or the limits, or nothing.
-// A value that does not fit its type wraps around in C, and the decoder would
-// read the wrong key: a 10-bit full-scale reading of 1023 passed as a char
-// reads as -1.
+// The largest key limit.
+const LadderKey& TopKey(const std::vector<LadderKey>& keys) {
+  return *std::max_element(keys.begin(), keys.end(),
+                           [](const LadderKey& a, const LadderKey& b) { return a.high < b.high; });
+}
+
+// "holds counts only up to 255", or for a floating type, which holds every
+// whole count only up to 2^mantissa digits, "holds every count exactly only
+// up to 16777216".
+std::string HoldsOnlyUpTo(const TypeRange& range) {
+  return (range.floating ? "holds every count exactly only up to " : "holds counts only up to ") +
+         std::to_string(range.widest);
+}
+
+// Why the chosen types cannot carry the readings or the limits on any
+// target, or nothing. A value that does not fit its type wraps around in C,
+// and the decoder would read the wrong key: a 10-bit full-scale reading of
+// 1023 passed as a char reads as -1. A type that holds them on some targets
+// only is checked in the file (TargetChecks).
 std::optional<std::string> TypeProblem(const std::vector<LadderKey>& keys,
                                        const CodeOptions& options, int64_t adBits) {
-  const auto largestReading = LargestValueOf(options.dataTypeFromAD);
+  const auto reading = RangeOf(options.dataTypeFromAD);
   const int64_t fullScale = LargestCount(adBits);
-  if (largestReading && fullScale > *largestReading) {
-    return "The data type from A/D \"" + Trimmed(options.dataTypeFromAD) +
-           "\" holds counts only up to " + std::to_string(*largestReading) + ", but the " +
-           std::to_string(adBits) + "-bit A/D converter gives readings up to " +
-           std::to_string(fullScale) +
+  if (reading && fullScale > reading->widest) {
+    return "The data type from A/D \"" + Trimmed(options.dataTypeFromAD) + "\" " +
+           HoldsOnlyUpTo(*reading) + ", but the " + std::to_string(adBits) +
+           "-bit A/D converter gives readings up to " + std::to_string(fullScale) +
            ". Choose a wider type in File > Preferences..., then generate again.";
   }
-  const LadderKey& top =
-      *std::max_element(keys.begin(), keys.end(),
-                        [](const LadderKey& a, const LadderKey& b) { return a.high < b.high; });
+  const LadderKey& top = TopKey(keys);
   const struct {
     const std::string& declaration;
     const char* role;
   } typed[] = {{options.constantKeyword, "the A/D limit constants"},
                {options.dataTypeFromAD, "the data type from A/D"}};
   for (const auto& t : typed) {
-    const auto largest = LargestValueOf(t.declaration);
-    if (largest && top.high > *largest) {
+    const auto range = RangeOf(t.declaration);
+    if (range && top.high > range->widest) {
       return "The A/D limit " + std::to_string(top.high) + " of key " + top.name +
              " does not fit the type \"" + Trimmed(t.declaration) + "\" chosen for " + t.role +
-             " (at most " + std::to_string(*largest) +
+             " (at most " + std::to_string(range->widest) +
              "). Choose a wider type in File > Preferences..., then generate again.";
     }
   }
   return std::nullopt;
 }
 
+// The words of a type text one blank apart, as the file's messages name it.
+std::string TypeText(std::string_view typed) {
+  std::string text;
+  for (const std::string& word : Words(typed)) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// The number of binary digits a floating type needs to hold `value` and
+// every whole count below it exactly: the smallest p with 2^p >= value.
+int64_t MantissaDigitsFor(int64_t value) {
+  int64_t digits = 0;
+  while (digits < 63 && (int64_t{1} << digits) < value) ++digits;
+  return digits;
+}
+
+// A reading type that every target's type of that name holds them with
+// no check: the narrowest unsigned type whose least range holds `value`.
+std::string UnsignedTypeFor(int64_t value) {
+  if (value <= 255) return "unsigned char";
+  if (value <= 65535) return "unsigned int";
+  if (value <= 16777215) return "uint24";
+  if (value <= 4294967295) return "unsigned long";
+  return "unsigned long long";
+}
+
 }  // namespace
 
-std::optional<int64_t> LargestValueOf(std::string_view declaration) {
-  if (IsMacroKeyword(declaration)) return std::nullopt;
-  // The type's words without storage class and qualifiers, one blank apart:
-  // "static  const uint8" and "volatile uint8_t" name uint8 and uint8_t.
-  std::string type;
+TypeReading ReadNumberType(std::string_view declaration) {
+  // The type words each counted; C allows them in any order.
+  static const char* const kTypeWords[] = {"signed", "unsigned", "char",   "short", "int",
+                                           "long",   "float",    "double", "_Bool", "bool"};
+  std::array<int, std::size(kTypeWords)> count{};
+  int typeWords = 0;
+  std::vector<std::string> ownNames;
+  TypeReading result;
   for (const std::string& word : Words(declaration)) {
+    if (!IsCIdentifier(word) && CKeywords().count(word) == 0) {
+      result.problem = "it is not a C type name (only letters, digits, underscores and blanks).";
+      return result;
+    }
     if (word == "static" || word == "const" || word == "volatile" || word == "register") continue;
-    type += (type.empty() ? "" : " ") + word;
+    const auto* at = std::find(std::begin(kTypeWords), std::end(kTypeWords), word);
+    if (at != std::end(kTypeWords)) {
+      ++count[static_cast<size_t>(at - std::begin(kTypeWords))];
+      ++typeWords;
+    } else if (CKeywords().count(word) != 0) {
+      result.problem = "\"" + word + "\" does not belong in a type that holds a number.";
+      return result;
+    } else {
+      ownNames.push_back(word);
+    }
   }
-  // The standard's least ranges for the standard types, the exact ones for
-  // the fixed-width types of <stdint.h>; uint8 .. uint24 are the options
-  // window's own names. int, unsigned int and long are as wide as the target
-  // makes them and are not judged.
-  static const std::pair<std::string_view, int64_t> kRanges[] = {
-      {"char", 127},
-      {"signed char", 127},
-      {"unsigned char", 255},
-      {"uint8", 255},
-      {"uint16", 65535},
-      {"uint24", 16777215},
-      {"short", 32767},
-      {"short int", 32767},
-      {"signed short", 32767},
-      {"signed short int", 32767},
-      {"unsigned short", 65535},
-      {"unsigned short int", 65535},
-      {"int8_t", 127},
-      {"uint8_t", 255},
-      {"int16_t", 32767},
-      {"uint16_t", 65535},
-      {"int32_t", 2147483647},
-      {"uint32_t", 4294967295},
-      {"_Bool", 1},
-      {"bool", 1},
+  if (ownNames.size() > 1 || (ownNames.size() == 1 && typeWords > 0) ||
+      ownNames.size() + static_cast<size_t>(typeWords) == 0) {
+    result.problem = "it does not name one type.";
+    return result;
+  }
+  if (ownNames.size() == 1) {
+    result.type = NumberType{NumberKind::OwnName, ownNames[0]};
+    return result;
+  }
+  const int isSigned = count[0], isUnsigned = count[1], chars = count[2], shorts = count[3],
+            ints = count[4], longs = count[5], floats = count[6], doubles = count[7],
+            bools = count[8] + count[9];
+  const auto type = [&](NumberKind kind, const char* name) {
+    result.type = NumberType{kind, name};
+    return result;
   };
-  for (const auto& [name, largest] : kRanges) {
-    if (type == name) return largest;
+  const bool signWord = isSigned + isUnsigned > 0;
+  const bool repeated = isSigned > 1 || isUnsigned > 1 || chars > 1 || shorts > 1 || ints > 1 ||
+                        longs > 2 || floats > 1 || doubles > 1 || bools > 1;
+  const bool bothSigns = isSigned > 0 && isUnsigned > 0;
+  if (!repeated && !bothSigns) {
+    if (bools == 1 && typeWords == 1) return type(NumberKind::Bool, "_Bool");
+    if (floats == 1 && typeWords == 1) return type(NumberKind::Float, "float");
+    if (doubles == 1 && typeWords == 1) return type(NumberKind::Double, "double");
+    if (doubles == 1 && longs == 1 && typeWords == 2) {
+      return type(NumberKind::LongDouble, "long double");
+    }
+    const bool integerWordsOnly = bools + floats + doubles == 0;
+    if (integerWordsOnly && chars == 1 && shorts + ints + longs == 0) {
+      if (isSigned) return type(NumberKind::SignedChar, "signed char");
+      if (isUnsigned) return type(NumberKind::UnsignedChar, "unsigned char");
+      return type(NumberKind::Char, "char");
+    }
+    if (integerWordsOnly && chars == 0 && shorts == 1 && longs == 0) {
+      if (isUnsigned) return type(NumberKind::UnsignedShort, "unsigned short");
+      return type(NumberKind::Short, "short");
+    }
+    if (integerWordsOnly && chars == 0 && shorts == 0 && longs == 1) {
+      if (isUnsigned) return type(NumberKind::UnsignedLong, "unsigned long");
+      return type(NumberKind::Long, "long");
+    }
+    if (integerWordsOnly && chars == 0 && shorts == 0 && longs == 2) {
+      if (isUnsigned) return type(NumberKind::UnsignedLongLong, "unsigned long long");
+      return type(NumberKind::LongLong, "long long");
+    }
+    if (integerWordsOnly && chars + shorts + longs == 0 && (ints == 1 || signWord)) {
+      if (isUnsigned) return type(NumberKind::UnsignedInt, "unsigned int");
+      return type(NumberKind::Int, "int");
+    }
+  }
+  result.problem = "its type words do not make a C type.";
+  return result;
+}
+
+std::optional<TypeRange> RangeOf(std::string_view declaration) {
+  if (IsMacroKeyword(declaration)) return std::nullopt;
+  const TypeReading reading = ReadNumberType(declaration);
+  if (!reading.type) return std::nullopt;
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  const auto exact = [](int64_t largest) { return TypeRange{largest, largest, "", false}; };
+  const auto target = [](int64_t everywhere, int64_t widest, const char* macro) {
+    return TypeRange{everywhere, widest, macro, false};
+  };
+  // Counts up to 2^24 are exact in every target's float; double and long
+  // double are float's size on some small targets.
+  const auto floating = [](int64_t widest, const char* macro) {
+    return TypeRange{int64_t{1} << 24, widest, macro, true};
+  };
+  switch (reading.type->kind) {
+    case NumberKind::Bool:
+      return exact(1);
+    case NumberKind::Char:
+      return target(127, 255, "CHAR_MAX");
+    case NumberKind::SignedChar:
+      return exact(127);
+    case NumberKind::UnsignedChar:
+      return exact(255);
+    case NumberKind::Short:
+      return exact(32767);
+    case NumberKind::UnsignedShort:
+      return exact(65535);
+    case NumberKind::Int:
+      return target(32767, 2147483647, "INT_MAX");
+    case NumberKind::UnsignedInt:
+      return target(65535, 4294967295, "UINT_MAX");
+    case NumberKind::Long:
+      return target(2147483647, kMost, "LONG_MAX");
+    case NumberKind::UnsignedLong:
+      return target(4294967295, kMost, "ULONG_MAX");
+    case NumberKind::LongLong:
+      return exact(kMost);
+    case NumberKind::UnsignedLongLong:
+      return exact(kMost);
+    case NumberKind::Float:
+      return floating(int64_t{1} << 24, "FLT_MANT_DIG");
+    case NumberKind::Double:
+      return floating(int64_t{1} << 53, "DBL_MANT_DIG");
+    case NumberKind::LongDouble:
+      return floating(kMost, "LDBL_MANT_DIG");
+    case NumberKind::OwnName:
+      break;
+  }
+  // The exact ranges of the fixed-width types of <stdint.h>; uint8 .. uint24
+  // are the options window's own names, taken as unsigned types of 8, 16 and
+  // 24 bits.
+  static const std::pair<std::string_view, int64_t> kFixedWidths[] = {
+      {"uint8", 255},           {"uint16", 65535},  {"uint24", 16777215}, {"int8_t", 127},
+      {"uint8_t", 255},         {"int16_t", 32767}, {"uint16_t", 65535},  {"int32_t", 2147483647},
+      {"uint32_t", 4294967295}, {"int64_t", kMost}, {"uint64_t", kMost},
+  };
+  for (const auto& [name, largest] : kFixedWidths) {
+    if (reading.type->name == name) return exact(largest);
   }
   return std::nullopt;
+}
+
+std::optional<int64_t> LargestValueOf(std::string_view declaration) {
+  const auto range = RangeOf(declaration);
+  if (!range) return std::nullopt;
+  return range->everywhere;
+}
+
+std::vector<std::string> TargetChecks(const std::vector<LadderKey>& keys,
+                                      const CodeOptions& options, int64_t adBits) {
+  if (keys.empty()) return {};
+  const int64_t fullScale = LargestCount(adBits);
+  const int64_t topLimit = TopKey(keys).high;
+  const std::string bits = std::to_string(adBits) + "-bit A/D converter";
+  struct Check {
+    TypeRange range;
+    int64_t value;
+    std::string message;
+  };
+  std::vector<Check> checks;
+  const auto reading = RangeOf(options.dataTypeFromAD);
+  const int64_t largestReading = std::max(fullScale, topLimit);
+  if (reading && largestReading > reading->everywhere) {
+    checks.push_back({*reading, largestReading,
+                      "Data type from A/D: " + TypeText(options.dataTypeFromAD) +
+                          " cannot hold the readings up to " + std::to_string(largestReading) +
+                          " of the " + bits + " with this compiler. Choose " +
+                          UnsignedTypeFor(largestReading) +
+                          " (or another type that holds them) in File > Preferences..., then "
+                          "generate again."});
+  }
+  const auto limits = RangeOf(options.constantKeyword);
+  if (limits && topLimit > limits->everywhere) {
+    checks.push_back({*limits, topLimit,
+                      "A/D limit constants: " + TypeText(options.constantKeyword) +
+                          " cannot hold the limits up to " + std::to_string(topLimit) + " of the " +
+                          bits +
+                          " with this compiler. Choose Use #define... for constants in File > "
+                          "Preferences..., then generate again."});
+  }
+  std::vector<std::string> lines;
+  for (const char* header : {"limits.h", "float.h"}) {
+    const bool needed = std::any_of(checks.begin(), checks.end(), [&](const Check& c) {
+      return c.range.floating == (std::string_view(header) == "float.h");
+    });
+    if (needed) lines.push_back("#include <" + std::string(header) + ">");
+  }
+  for (const Check& c : checks) {
+    const int64_t least = c.range.floating ? MantissaDigitsFor(c.value) : c.value;
+    lines.push_back("#if " + c.range.macro + " < " + std::to_string(least));
+    lines.push_back("#error \"" + c.message + "\"");
+    lines.push_back("#endif");
+  }
+  return lines;
 }
 
 int64_t CharacterCount(std::string_view text) { return tk::Len(text); }
@@ -487,18 +731,32 @@ std::string FittedLine(std::string_view text) {
 std::string CommentSafe(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t k = 0; k < text.size(); ++k) {
+  for (size_t k = 0; k < text.size();) {
     // A line break inside a quoted text would let a backslash before it
     // join two lines ("*\<LF>/" reads as "*/" to the compiler); the text
     // stays on its line.
     if (text[k] == '\n' || text[k] == '\r') {
       out += ' ';
+      ++k;
       continue;
     }
-    out += text[k];
+    const Utf8Char c = DecodeUtf8(text, k);
+    if (c.length == 0) {
+      // A byte that begins no UTF-8 character.
+      out += "<0x" + HexDigits(static_cast<unsigned char>(text[k]), 2) + ">";
+      ++k;
+      continue;
+    }
+    if (IsInvisibleControl(c.codePoint)) {
+      out += "<U+" + HexDigits(c.codePoint, 4) + ">";
+      k += c.length;
+      continue;
+    }
+    out.append(text.substr(k, c.length));
     const bool closes = text[k] == '*' && k + 1 < text.size() && text[k + 1] == '/';
     const bool opens = text[k] == '/' && k + 1 < text.size() && text[k + 1] == '*';
     if (closes || opens) out += ' ';
+    k += c.length;
   }
   return out;
 }

@@ -85,10 +85,12 @@ struct CFileInputs {
 
 // Why no decoder can be written for these keys and options, or nothing when
 // one can: no key, a key name that is no usable C identifier, a duplicate
-// name, an empty type, A/D bands that are empty, out of order or overlap, a
-// type of the reading that does not hold every count of an A/D converter of
-// `adBits` bits, or a limit that does not fit the type of its constant or
-// of the reading.
+// name, an empty type or one whose words make no C type, A/D bands that are
+// empty, out of order or overlap, a type of the reading that holds every
+// count of an A/D converter of `adBits` bits on no target (RangeOf's widest),
+// or a limit that fits the type of its constant or of the reading on no
+// target. What some targets' types hold is checked in the file instead
+// (TargetChecks).
 std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
                                             const CodeOptions& options, int64_t adBits);
 
@@ -120,15 +122,19 @@ struct TreeTests {
   // Test a key's low limit also when it is 0. Left out, "ADValue >= 0" is
   // always true for an unsigned reading and nothing lies below count 0.
   bool testZeroLowLimits = false;
-  // The largest reading that the type of ADValue holds, when it is known to
-  // the generator and the limits are "#define" numbers: a high limit at that
-  // value leaves no reading above it, so "ADValue > limit" is always false
-  // and "ADValue <= limit" always true.
+  // With "#define" limits, the smallest high limit that leaves no reading
+  // above it where "ADValue > limit" can be always false (and "ADValue <=
+  // limit" always true): the larger of the converter's full scale and the
+  // largest value the reading type holds on every target. A limit at or
+  // above both has no reading above it on any target where the file
+  // compiles, and on the narrowest of them the test would compare with the
+  // type's largest value. Nothing when the type's range is not known.
   std::optional<int64_t> largestReading;
 };
 
-// The tests for the options' declaration style and reading type.
-TreeTests TreeTestsFor(const CodeOptions& options);
+// The tests for the options' declaration style and reading type, for an A/D
+// converter of `adBits` bits.
+TreeTests TreeTestsFor(const CodeOptions& options, int64_t adBits);
 
 // Writes the if-tree over the keys lower .. upper (key codes) into `lines`
 // from index `line` on, advancing `line` past the last line written. `lines`
@@ -148,8 +154,12 @@ std::string GroupAssignmentOperator(std::string_view keyword, std::string_view s
 // Whether the constants of a group are preprocessor definitions ("#define").
 bool IsMacroKeyword(std::string_view keyword);
 
-// A text as it may stand inside a C comment: "*/" and "/*" are broken apart
-// and line breaks become blanks.
+// A text as it may stand inside a C comment: "*/" and "/*" are broken apart,
+// line breaks become blanks, and every other control or invisible format
+// character (C0 and C1 controls, DEL, the right-to-left marks, embeddings,
+// overrides and isolates U+202A..U+202E and U+2066..U+2069, U+200E, U+200F,
+// U+061C, zero-width characters, the byte order mark) is written visibly as
+// "<U+202E>"; a byte that begins no UTF-8 character as "<0xFF>".
 std::string CommentSafe(std::string_view text);
 
 // `text` cut or padded to 90 characters, then "*/".
@@ -158,11 +168,83 @@ std::string FittedLine(std::string_view text);
 // Number of characters (code points; an invalid byte counts as one).
 int64_t CharacterCount(std::string_view text);
 
-// The largest value a C type of the options is sure to hold (a plain char may
-// be signed), given as a type or as a declaration ("static const uint8"):
-// nothing for "#define", for int and unsigned int, whose width is the
-// target's (16 or 32 bits), and for a type the user typed in.
+// The arithmetic types a type text can name. The words of a standard type
+// may stand in any order ("char unsigned" is "unsigned char", "int long
+// unsigned" is "unsigned long"); any other name is one of the user's own
+// (a typedef such as uint8_t, or the options' uint8 .. uint24).
+enum class NumberKind {
+  Bool,
+  Char,
+  SignedChar,
+  UnsignedChar,
+  Short,
+  UnsignedShort,
+  Int,
+  UnsignedInt,
+  Long,
+  UnsignedLong,
+  LongLong,
+  UnsignedLongLong,
+  Float,
+  Double,
+  LongDouble,
+  OwnName,
+};
+
+struct NumberType {
+  NumberKind kind = NumberKind::Int;
+  // The standard spelling ("unsigned short", "long long") or the user's name.
+  std::string name;
+};
+
+// The type a type text or a declaration ("static const uint8") names,
+// without storage class and qualifiers. `problem` says why it names none:
+// no type word or name at all, a word that is no C identifier, a keyword that
+// does not belong in a type that holds a number, two names, or type words C
+// does not allow together ("short short", "unsigned signed", "float int").
+struct TypeReading {
+  std::optional<NumberType> type;
+  std::string problem;
+};
+TypeReading ReadNumberType(std::string_view declaration);
+
+// What the targets hold of a type: the values every target's type holds,
+// and the most any target holds. The program takes a char as 8 bits wide at
+// most, a short as 16, an int as 32, a long and a long long as 64; a
+// floating type holds counts exactly up to 2^24 (float, and double or long
+// double where they are float's size), at most 2^53 (double) or 2^64 (long
+// double). Counts beyond what every target holds are checked in the file at
+// compile time with `macro` (from <limits.h>, or <float.h> for a floating
+// type's mantissa digits); counts beyond the most any target holds are
+// refused. For the fixed-width types (uint8 .. uint24, int8_t .. uint64_t,
+// _Bool) both are the same and there is no macro. Values above int64_t's
+// range are given as its largest value.
+struct TypeRange {
+  int64_t everywhere = 0;
+  int64_t widest = 0;
+  std::string macro;  // "INT_MAX", "DBL_MANT_DIG", or empty
+  bool floating = false;
+};
+
+// The range of the type a declaration or type text names: nothing for
+// "#define", for a text that names no type and for a name of the user's own
+// other than the fixed-width ones.
+std::optional<TypeRange> RangeOf(std::string_view declaration);
+
+// The largest value a C type of the options is sure to hold on every target
+// (C's least range; a plain char may be signed, an int may be 16 bits),
+// given as a type or as a declaration ("static const uint8"): nothing where
+// RangeOf gives nothing.
 std::optional<int64_t> LargestValueOf(std::string_view declaration);
+
+// The lines that make the file check at compile time that its types hold
+// the readings and limits on the target it is compiled for, or none when the
+// least ranges C guarantees suffice: "#include <limits.h>", then for each
+// type wider than its least range an "#if INT_MAX < 65535" with an "#error"
+// that names the type, the resolution and what to choose in
+// File > Preferences....
+std::vector<std::string> TargetChecks(const std::vector<LadderKey>& keys,
+                                      const CodeOptions& options, int64_t adBits);
 
 // Whether `name` is a C identifier that is no C keyword.
 bool IsCIdentifier(std::string_view name);

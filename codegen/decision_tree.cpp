@@ -1,5 +1,7 @@
 // The decoder's if-tree: each level halves the range of keys, relying on the
 // keys' A/D bands rising with their key codes.
+#include <algorithm>
+
 #include "codegen/c_text.h"
 
 namespace tanzo {
@@ -74,10 +76,15 @@ void LowerBranch(int64_t upper, int64_t lower, int64_t mid, const std::string& s
 
 }  // namespace
 
-TreeTests TreeTestsFor(const CodeOptions& options) {
+TreeTests TreeTestsFor(const CodeOptions& options, int64_t adBits) {
   TreeTests tests;
   if (IsMacroKeyword(options.constantKeyword)) {
-    tests.largestReading = LargestValueOf(options.dataTypeFromAD);
+    // A floating reading is never compared with the largest value its type
+    // holds; a reading type whose range is not known is tested everywhere.
+    const auto range = RangeOf(options.dataTypeFromAD);
+    if (range && !range->floating) {
+      tests.largestReading = std::max(range->everywhere, LargestCount(adBits));
+    }
   } else {
     tests.testZeroLowLimits = true;
   }

@@ -101,6 +101,20 @@ std::string CodeOutsideComments(const std::string& text) {
       FailAt(text, k, "\"*/\" outside a comment");
     } else if (c == '/' && next == '/') {
       FailAt(text, k, "a line comment in the code");
+    } else if (c == '"' && k >= 7 && text.compare(k - 7, 7, "#error ") == 0 &&
+               (k == 7 || text[k - 8] == '\n')) {
+      // The message of a width check: one string on its line, without a
+      // quote or backslash inside.
+      const size_t end = text.find('"', k + 1);
+      const size_t lineEnd = text.find_first_of("\r\n", k);
+      if (end == std::string::npos || end > lineEnd || end + 1 != lineEnd) {
+        FailAt(text, k, "an #error message that is not one string on its line");
+      }
+      if (text.substr(k + 1, end - k - 1).find('\\') != std::string::npos) {
+        FailAt(text, k, "a backslash in an #error message");
+      }
+      code += ' ';
+      k = end;
     } else if (c == '"' || c == '\'') {
       FailAt(text, k, "a quote in the code");
     } else {
@@ -216,6 +230,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (refused) Fail("the generator wrote a file for keys that the key check refuses");
 
+  // No control or invisible format character from a field: the line ends are
+  // the only controls, and no right-to-left mark, embedding, override or
+  // isolate is left (compilers warn about them, -Wbidi-chars).
+  for (size_t k = 0; k < text.size(); ++k) {
+    const auto byte = static_cast<unsigned char>(text[k]);
+    if (byte < 0x20 && byte != '\n' && byte != '\r') FailAt(text, k, "a control character");
+    if (byte == 0x7F) FailAt(text, k, "a control character");
+    const std::string_view rest = std::string_view(text).substr(k, 3);
+    for (const std::string_view mark :
+         {"\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",
+          "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9", "\xE2\x80\x8E",
+          "\xE2\x80\x8F"}) {
+      if (rest == mark) FailAt(text, k, "a right-to-left control character");
+    }
+  }
   const std::string code = CodeOutsideComments(JoinedLines(text));
   int64_t braces = 0;
   int64_t parentheses = 0;

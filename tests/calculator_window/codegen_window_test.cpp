@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -476,6 +479,77 @@ TEST_F(GenerateCodeTest, AKeyAddedAfterTheFindIsTakenWithTheValuesAsTheyStand) {
   const std::string text = ReadFile(file);
   EXPECT_NE(text.find("/*       7 keys,"), std::string::npos);
   EXPECT_NE(text.find("_HiLimit  1023\n"), std::string::npos);
+}
+
+// Replaces the field's whole text by pasting it, as a user who selected the
+// text first (keys typed one by one carry no such characters).
+void Paste(tk::TextField& field, const std::string& text) {
+  QLineEdit* edit = field.QtLineEdit();
+  edit->selectAll();
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  QTest::keySequence(edit, QKeySequence::Paste);
+  ASSERT_EQ(field.Text(), text);
+}
+
+// Characters that make text read otherwise than it compiles (right-to-left
+// overrides, embeddings, isolates and marks) or that do not show at all,
+// typed into every field that the file quotes: none reaches the file, each
+// stands there as "<U+202E>", and the file compiles under -Werror with gcc,
+// which warns about such characters without any flag (-Wbidi-chars).
+TEST_F(GenerateCodeTest, ControlCharactersInTheFieldsReachTheFileOnlyAsTheirNames) {
+  FindDefaultDesign();
+  const std::vector<std::pair<std::string, std::string>> marks = {
+      {"\u202E", "<U+202E>"}, {"\u202A", "<U+202A>"}, {"\u202B", "<U+202B>"},
+      {"\u202C", "<U+202C>"}, {"\u202D", "<U+202D>"}, {"\u2066", "<U+2066>"},
+      {"\u2067", "<U+2067>"}, {"\u2068", "<U+2068>"}, {"\u2069", "<U+2069>"},
+      {"\u200E", "<U+200E>"}, {"\u200F", "<U+200F>"}, {"\u061C", "<U+061C>"},
+  };
+  tk::TextField* const fields[] = {
+      &w->ContactREF(), &w->ADResEF(),    &w->ADAccEF(),    &w->RPercent(),
+      &w->RTempCoEF(),  &w->TempMinEF(),  &w->TempMaxEF(),  &w->EVoltageEF(),
+      &w->HiSideREF(0), &w->HiSideREF(1), &w->LoSideREF(0), &w->LoSideREF(1),
+  };
+  // Each field keeps its value: the character goes before a resistor's
+  // multiplier letter ("10.0<U+202E>k"), after any other number with a
+  // letter after it ("5<U+202E>x"), so the override would reach past the end
+  // of the comment line.
+  std::vector<std::string> expected;
+  for (size_t f = 0; f < std::size(fields); ++f) {
+    const auto& [mark, name] = marks[f % marks.size()];
+    std::string value = fields[f]->Text();
+    std::string letter = "x";
+    if (!value.empty() && std::isalpha(static_cast<unsigned char>(value.back())) != 0) {
+      letter = value.substr(value.size() - 1);
+      value.pop_back();
+    }
+    Paste(*fields[f], value + mark + letter);
+    expected.push_back(value + name + letter);
+  }
+  const fs::path file = dir / "keys.c";
+  Generate(file);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::string text = ReadFile(file);
+  for (const std::string& quoted : expected) {
+    EXPECT_NE(text.find(quoted), std::string::npos) << quoted;
+  }
+  for (const auto& [mark, name] : marks) {
+    EXPECT_EQ(text.find(mark), std::string::npos) << name;
+  }
+  for (const char* how : {"gcc -std=c99 -Wall -Wextra -Werror", "gcc -Wbidi-chars=any -Werror",
+                          "clang -std=c99 -Wall -Wextra -Werror"}) {
+    const test_support::CommandResult built =
+        test_support::RunCommand(std::string(how) + " -c '" + file.string() + "' -o /dev/null");
+    EXPECT_EQ(built.status, 0) << how << ":\n" << built.output;
+  }
+  // A key name is an identifier in the code: one with such a character is
+  // refused before any file is asked for, and the file stays as it was.
+  Paste(w->KeyNameEF(48), "KeyPad_1\u202E");
+  prompts.clear();
+  Generate(file);
+  EXPECT_TRUE(prompts.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("is not a C identifier"), std::string::npos) << messages[0];
+  EXPECT_EQ(ReadFile(file), text);
 }
 
 }  // namespace

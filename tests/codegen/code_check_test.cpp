@@ -1,6 +1,8 @@
 // What the generator refuses before any file is asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "codegen/c_text.h"
 #include "tests/support/codegen_fixtures.h"
 
@@ -80,11 +82,22 @@ TEST(CodegenCheckKeysForCode, LimitsMustFitTheChosenTypes) {
       {"  static const uint16", "unsigned int", 65535, false},
       {"  static const uint16", "unsigned int", 65536, true},
       {"  #define", "uint16", 65536, true},
-      // int and unsigned int are as wide as the target makes them: not judged.
+      // Where the width is the target's, the file checks what the least
+      // range does not hold; refused is only what no target holds: an int of
+      // more than 32 bits, a char of more than 8.
       {"  const unsigned int", "int", 70000, false},
+      {"  const unsigned int", "long", 4294967295, false},
+      {"  const unsigned int", "long", 4294967296, true},
+      {"  #define", "int", 2147483647, false},
+      {"  #define", "int", 2147483648, true},
       {"  #define", "char", 127, false},
-      {"  #define", "char", 128, true},
+      {"  #define", "char", 255, false},
+      {"  #define", "char", 256, true},
       {"  #define", "unsigned char", 255, false},
+      {"  #define", "char unsigned", 256, true},
+      {"  #define", "int short", 32768, true},
+      {"  #define", "float", 1 << 24, false},
+      {"  #define", "float", (1 << 24) + 1, true},
       {"  #define", "uint24", 1 << 20, false},
       {"  #define", "uint32_t", 1 << 30, false},  // a type of the user's own: not judged
   };
@@ -116,8 +129,14 @@ TEST(CodegenCheckKeysForCode, ReadingTypeMustHoldEveryCountOfTheConverter) {
   };
   const Case cases[] = {
       {"char", 7, false},
-      {"char", 8, true},
+      {"char", 8, false},  // checked in the file: a char may be unsigned
+      {"char", 9, true},
       {"char", 10, true},
+      {"char unsigned", 9, true},
+      {"char signed", 8, true},
+      {"int short", 16, true},
+      {"short signed", 16, true},
+      {"unsigned short int", 17, true},
       {"unsigned char", 8, false},
       {"unsigned char", 9, true},
       {"uint8", 8, false},
@@ -128,10 +147,26 @@ TEST(CodegenCheckKeysForCode, ReadingTypeMustHoldEveryCountOfTheConverter) {
       {"uint24", 25, true},
       {" const uint8 ", 9, true},
       {"signed char", 8, true},
-      // As wide as the target makes them, or the user's own type: not judged.
-      {"int", 32, false},
+      // As wide as the target makes them: checked in the file up to the
+      // widest target's type (int and unsigned int 32 bits, long 64),
+      // refused beyond.
+      {"int", 31, false},
+      {"int", 32, true},
+      {"signed", 32, true},
+      {"int signed", 40, true},
       {"unsigned int", 32, false},
+      {"unsigned", 33, true},
+      {"long", 32, false},
+      {"unsigned long", 40, false},
       {"uint32_t", 32, false},
+      {"uint32_t", 33, true},
+      {"my_count", 40, false},  // the user's own type: not judged
+      // Floating types hold every count exactly up to their mantissa.
+      {"float", 24, false},
+      {"float", 25, true},
+      {"double", 53, false},
+      {"double", 54, true},
+      {"long double", 60, false},
       // A converter of no bits gives the reading 0 only.
       {"char", 0, false},
       {"char", -3, false},
@@ -160,7 +195,7 @@ TEST(CodegenCheckKeysForCode, ReadingTypeMustHoldEveryCountOfTheConverter) {
   CodeOptions o;
   o.dataTypeFromAD = "char";
   EXPECT_EQ(*CheckKeysForCode(keys, o, 10),
-            "The data type from A/D \"char\" holds counts only up to 127, but the 10-bit A/D "
+            "The data type from A/D \"char\" holds counts only up to 255, but the 10-bit A/D "
             "converter gives readings up to 1023. Choose a wider type in File > Preferences..., "
             "then generate again.");
   // The limit constants hold limits, not readings: uint8 limits with a wider
@@ -217,6 +252,155 @@ TEST(CodegenCheckKeysForCode, TypedTypesMustNameOneNumberType) {
                                     std::string("File > Preferences...")}) {
       EXPECT_NE(message->find(part), std::string::npos) << *message << " lacks " << part;
     }
+  }
+}
+
+// Every order of a type's words (C allows any) names the same type, and
+// Generate Code judges it alike: the same range, the same refusals at every
+// resolution, the same checks in the file. Words C does not allow together
+// are refused in every order.
+TEST(CodegenCheckKeysForCode, TypeWordsInAnyOrderNameTheSameType) {
+  const std::pair<std::vector<std::string>, NumberKind> valid[] = {
+      {{"char"}, NumberKind::Char},
+      {{"signed", "char"}, NumberKind::SignedChar},
+      {{"unsigned", "char"}, NumberKind::UnsignedChar},
+      {{"short"}, NumberKind::Short},
+      {{"signed", "short"}, NumberKind::Short},
+      {{"short", "int"}, NumberKind::Short},
+      {{"signed", "short", "int"}, NumberKind::Short},
+      {{"unsigned", "short"}, NumberKind::UnsignedShort},
+      {{"unsigned", "short", "int"}, NumberKind::UnsignedShort},
+      {{"int"}, NumberKind::Int},
+      {{"signed"}, NumberKind::Int},
+      {{"signed", "int"}, NumberKind::Int},
+      {{"unsigned"}, NumberKind::UnsignedInt},
+      {{"unsigned", "int"}, NumberKind::UnsignedInt},
+      {{"long"}, NumberKind::Long},
+      {{"signed", "long"}, NumberKind::Long},
+      {{"long", "int"}, NumberKind::Long},
+      {{"signed", "long", "int"}, NumberKind::Long},
+      {{"unsigned", "long"}, NumberKind::UnsignedLong},
+      {{"unsigned", "long", "int"}, NumberKind::UnsignedLong},
+      {{"long", "long"}, NumberKind::LongLong},
+      {{"signed", "long", "long"}, NumberKind::LongLong},
+      {{"long", "long", "int"}, NumberKind::LongLong},
+      {{"signed", "long", "long", "int"}, NumberKind::LongLong},
+      {{"unsigned", "long", "long"}, NumberKind::UnsignedLongLong},
+      {{"unsigned", "long", "long", "int"}, NumberKind::UnsignedLongLong},
+      {{"float"}, NumberKind::Float},
+      {{"double"}, NumberKind::Double},
+      {{"long", "double"}, NumberKind::LongDouble},
+      {{"_Bool"}, NumberKind::Bool},
+      {{"bool"}, NumberKind::Bool},
+  };
+  const auto keys = KeysWithBands({0, 20, 60}, {5, 40, 127});
+  // Resolutions at every edge the types have.
+  const int64_t resolutions[] = {7, 8, 9, 15, 16, 17, 24, 25, 31, 32, 53, 54};
+  // A message or check with the type as typed ("\"char unsigned\"" in a
+  // refusal, ": char unsigned cannot" in an #error) put as T.
+  const auto withoutTypeText = [](std::string text, const std::string& typed) {
+    for (const std::string& quoted : {"\"" + typed + "\"", ": " + typed + " cannot"}) {
+      const std::string put = quoted.front() == '"' ? "\"T\"" : ": T cannot";
+      for (size_t at; (at = text.find(quoted)) != std::string::npos;) {
+        text.replace(at, quoted.size(), put);
+      }
+    }
+    return text;
+  };
+  for (const auto& [words, kind] : valid) {
+    std::vector<std::string> order = words;
+    std::sort(order.begin(), order.end());
+    const std::string first = [&] {
+      std::string t;
+      for (const std::string& w : words) t += (t.empty() ? "" : " ") + w;
+      return t;
+    }();
+    size_t orders = 0;
+    do {
+      std::string typed;
+      for (const std::string& w : order) typed += (typed.empty() ? "" : " ") + w;
+      SCOPED_TRACE(typed);
+      ++orders;
+      const TypeReading reading = ReadNumberType(typed);
+      ASSERT_TRUE(reading.type.has_value()) << reading.problem;
+      EXPECT_EQ(reading.type->kind, kind);
+      EXPECT_EQ(ReadNumberType("static const " + typed).type->kind, kind);
+      const auto range = RangeOf(typed);
+      const auto firstRange = RangeOf(first);
+      ASSERT_EQ(range.has_value(), firstRange.has_value());
+      if (range) {
+        EXPECT_EQ(range->everywhere, firstRange->everywhere);
+        EXPECT_EQ(range->widest, firstRange->widest);
+        EXPECT_EQ(range->macro, firstRange->macro);
+      }
+      for (const int64_t bits : resolutions) {
+        for (const bool keyCodeType : {false, true}) {
+          CodeOptions o, f;
+          (keyCodeType ? o.keyCodeReturnType : o.dataTypeFromAD) = typed;
+          (keyCodeType ? f.keyCodeReturnType : f.dataTypeFromAD) = first;
+          const auto message = CheckKeysForCode(keys, o, bits);
+          const auto firstMessage = CheckKeysForCode(keys, f, bits);
+          ASSERT_EQ(message.has_value(), firstMessage.has_value()) << bits << " bits";
+          if (message) {
+            EXPECT_EQ(withoutTypeText(*message, typed), withoutTypeText(*firstMessage, first));
+          }
+          if (message || keyCodeType) continue;
+          std::string checks, firstChecks;
+          for (const std::string& line : TargetChecks(keys, o, bits)) checks += line + "\n";
+          for (const std::string& line : TargetChecks(keys, f, bits)) firstChecks += line + "\n";
+          EXPECT_EQ(withoutTypeText(checks, typed), withoutTypeText(firstChecks, first)) << bits;
+        }
+      }
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_GE(orders, 1u);
+  }
+  // Type words C does not allow together: refused in every order with the
+  // message of the other type refusals.
+  const std::vector<std::string> invalid[] = {
+      {"short", "short"},
+      {"int", "char"},
+      {"unsigned", "signed"},
+      {"long", "long", "long"},
+      {"signed", "double"},
+      {"float", "int"},
+      {"signed", "unsigned", "char"},
+      {"long", "char"},
+      {"short", "long"},
+      {"double", "double"},
+      {"long", "float"},
+      {"unsigned", "float"},
+      {"_Bool", "int"},
+      {"signed", "_Bool"},
+      {"long", "long", "double"},
+      {"short", "double"},
+      {"char", "char"},
+      {"int", "int"},
+      {"signed", "signed"},
+      {"bool", "_Bool"},
+      {"unsigned", "unsigned", "int"},
+      {"short", "char"},
+      {"float", "double"},
+      {"long", "short", "int"},
+  };
+  for (const auto& words : invalid) {
+    std::vector<std::string> order = words;
+    std::sort(order.begin(), order.end());
+    do {
+      std::string typed;
+      for (const std::string& w : order) typed += (typed.empty() ? "" : " ") + w;
+      SCOPED_TRACE(typed);
+      EXPECT_FALSE(ReadNumberType(typed).type.has_value());
+      EXPECT_EQ(RangeOf(typed), std::nullopt);
+      for (const bool keyCodeType : {false, true}) {
+        CodeOptions o;
+        (keyCodeType ? o.keyCodeReturnType : o.dataTypeFromAD) = typed;
+        const std::string list = keyCodeType ? "key code return type" : "data type from A/D";
+        EXPECT_EQ(CheckKeysForCode(keys, o, 10),
+                  "The " + list + " \"" + typed +
+                      "\" cannot be used: its type words do not make a C type. Choose a type in "
+                      "File > Preferences..., then generate again.");
+      }
+    } while (std::next_permutation(order.begin(), order.end()));
   }
 }
 

@@ -44,7 +44,9 @@ std::vector<int64_t> SampledReadings(const std::vector<LadderKey>& keys, int64_t
     near(key.low);
     near(key.high);
   }
-  for (int64_t v = 0; v < counts; v += 4093) readings.insert(v);
+  // About 4,000 readings up to 24 bits; beyond, about 16,000.
+  const int64_t stride = std::max<int64_t>(4093, counts / 16381);
+  for (int64_t v = 0; v < counts; v += stride) readings.insert(v);
   return {readings.begin(), readings.end()};
 }
 
@@ -97,11 +99,12 @@ int main(void) {
   long i, v, last = top < counts - 1 ? top : counts - 1;
   int got;
   above = top + 1 < counts ? top + 1 : -1;
+  /* The decoded key changes only at a band's edge: the first such edge. */
   firstChange = -1;
-  for (v = 1; v <= last; ++v) {
-    if (Expected(v) != Expected(0)) {
+  for (i = 0; i < 2 * keyCount; ++i) {
+    v = i < keyCount ? lows[i] : highs[i - keyCount] + 1;
+    if (v >= 1 && v <= last && Expected(v) != Expected(0) && (firstChange < 0 || v < firstChange)) {
       firstChange = v;
-      break;
     }
   }
   for (i = 0; i < (sampledCount ? sampledCount : counts); ++i) {
@@ -166,13 +169,27 @@ std::string Typedefs(const CodeOptions& o) {
 }
 
 bool SignedReading(const std::string& type) {
-  return type == "char" || type == "int" || type == "short" || type == "int8_t" ||
-         type == "int16_t";
+  const auto reading = ReadNumberType(type).type;
+  if (!reading) return false;
+  switch (reading->kind) {
+    case NumberKind::Char:
+    case NumberKind::SignedChar:
+    case NumberKind::Short:
+    case NumberKind::Int:
+    case NumberKind::Long:
+    case NumberKind::LongLong:
+      return true;
+    case NumberKind::OwnName:
+      return reading->name == "int8_t" || reading->name == "int16_t";
+    default:
+      return false;
+  }
 }
 
 struct Build {
   std::string name;
-  CFileInputs file;  // its adBits set the readings the harness tries
+  CFileInputs file;   // its adBits set the readings the harness tries
+  std::string flags;  // more compiler flags, "-funsigned-char" say
 };
 
 // Compiles one decoder with gcc and clang in both standards and runs the C99
@@ -193,7 +210,8 @@ std::string CompileAndRun(const Build& build, const fs::path& root) {
       o.constantKeyword == "  const unsigned int" && SignedReading(o.dataTypeFromAD);
   if (mixedSigns) {
     const test_support::CommandResult lint = test_support::RunCommand(
-        "cd '" + dir.string() + "' && gcc -std=c99 -Wall -Wextra -fsyntax-only main.c");
+        "cd '" + dir.string() + "' && gcc -std=c99 -Wall -Wextra -fsyntax-only main.c" +
+        build.flags);
     std::istringstream lines(lint.output);
     for (std::string line; std::getline(lines, line);) {
       if (line.find("warning:") != std::string::npos &&
@@ -202,7 +220,7 @@ std::string CompileAndRun(const Build& build, const fs::path& root) {
       }
     }
   }
-  const std::string flags = mixedSigns ? " -Wno-sign-compare" : "";
+  const std::string flags = (mixedSigns ? " -Wno-sign-compare" : "") + build.flags;
   // C99 builds are linked and run; C89 with -pedantic is the same code under
   // stricter rules, so its compile alone must pass without a warning.
   for (const char* compiler : {"gcc", "clang"}) {
@@ -439,6 +457,139 @@ TEST(CodegenCompiledDecoder, TypedReadingTypesAtTheirWidestConverter) {
     EXPECT_NE(CheckKeysForCode(KeysWithBands({0}, {3}), o, bits + 1), std::nullopt) << readingType;
   }
   CompileAll(builds);
+}
+
+// Types whose width is the target's, beyond the least range C guarantees:
+// the file checks the width at compile time, and where it compiles (here,
+// int 32 bits, long 64, char made unsigned) it decodes every reading right,
+// without a warning: a limit at the converter's full scale leaves no
+// always-true comparison behind.
+TEST(CodegenCompiledDecoder, TypesCheckedInTheFileDecodeRightWhereTheyCompile) {
+  const struct {
+    const char* readingType;
+    int64_t bits;
+    const char* flags;
+  } cases[] = {
+      {"int", 16, ""},
+      {"signed", 31, ""},
+      {"unsigned int", 17, ""},
+      {"int unsigned", 24, ""},
+      {"unsigned", 32, ""},
+      {"long", 32, ""},
+      {"long int signed", 32, ""},
+      {"char", 8, " -funsigned-char"},
+      {"double", 30, ""},
+      {"double", 53, ""},
+  };
+  std::vector<Build> builds;
+  size_t rotation = 0;
+  for (const auto& c : cases) {
+    for (const auto& keys : ExtremeDesigns(c.bits)) {
+      for (const auto& limits : {kLimitStyles[0], kLimitStyles[1]}) {
+        ++rotation;
+        Build b;
+        b.file = FileFor(keys, c.bits);
+        b.file.options = Options(limits, kKeyCodeStyles[rotation % std::size(kKeyCodeStyles)],
+                                 rotation % 2 ? "char" : "unsigned char", c.readingType);
+        // const unsigned int limits hold 32 bits at most.
+        const bool limitsFit = limits.keyword == kLimitStyles[0].keyword || c.bits <= 32;
+        ASSERT_EQ(CheckKeysForCode(b.file.keys, b.file.options, c.bits).has_value(), !limitsFit);
+        if (!limitsFit) continue;
+        // The file checks the width it needs.
+        EXPECT_NE(GenCCodeText(b.file).find("#error"), std::string::npos) << c.readingType;
+        b.flags = c.flags;
+        b.name = BuildName(builds.size(), {c.readingType, std::to_string(c.bits), limits.keyword});
+        builds.push_back(std::move(b));
+      }
+    }
+  }
+  CompileAll(builds);
+}
+
+// The same checks on compilers whose int is 16 bits (avr-gcc for the
+// ATmega328P, SDCC for the 8051 and the STM8), whose long is 32 bits and
+// whose double is float's size: a type beyond its width there stops the
+// build with the file's own #error, and one bit less compiles without a
+// warning. SDCC makes a plain char unsigned, so a char of 8 bits compiles
+// there and stops avr-gcc only.
+TEST(CodegenCompiledDecoder, TypesCheckedInTheFileStopSixteenBitCompilers) {
+  struct Case {
+    const char* limitKeyword;
+    const char* readingType;
+    int64_t bits;
+    bool stopsAvr;
+    bool stopsSdcc;
+  };
+  const Case cases[] = {
+      {"  #define", "int", 16, true, true},
+      {"  #define", "int", 15, false, false},
+      {"  #define", "short int unsigned", 16, false, false},
+      {"  #define", "unsigned int", 17, true, true},
+      {"  #define", "unsigned", 16, false, false},
+      {"  #define", "long", 32, true, true},
+      {"  #define", "long", 31, false, false},
+      {"  #define", "unsigned long", 32, false, false},
+      {"  #define", "char", 8, true, false},
+      {"  #define", "char", 7, false, false},
+      {"  #define", "double", 25, true, true},
+      {"  #define", "double", 24, false, false},
+      {"  const unsigned int", "uint24", 17, true, true},
+      {"  const unsigned int", "uint24", 16, false, false},
+  };
+  const fs::path root =
+      fs::temp_directory_path() / ("tanzo_small_targets_" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.limitKeyword) + " / " + c.readingType + " / " +
+                 std::to_string(c.bits));
+    const int64_t top = LargestCount(c.bits);
+    CFileInputs file = FileFor(KeysWithBands({0, 5, top - 9}, {2, top / 2, top}), c.bits);
+    const testing::StyleChoice& limits =
+        std::string(c.limitKeyword) == "  #define" ? kLimitStyles[0] : kLimitStyles[1];
+    file.options = Options(limits, kKeyCodeStyles[0], "char", c.readingType);
+    ASSERT_EQ(CheckKeysForCode(file.keys, file.options, c.bits), std::nullopt);
+    const std::string text = GenCCodeText(file);
+    // The #error line as the file holds it.
+    const size_t at = text.find("#error ");
+    ASSERT_EQ(at != std::string::npos, c.stopsAvr || c.stopsSdcc) << text.substr(0, 4000);
+    const std::string error =
+        at == std::string::npos ? "" : text.substr(at + 7, text.find('\n', at) - at - 7);
+    std::ofstream(root / "decoder.c", std::ios::binary) << text;
+    std::ofstream(root / "unit.c", std::ios::binary)
+        << "typedef unsigned char uint8;\ntypedef unsigned int uint16;\n"
+           "typedef unsigned long uint24;\n#include \"decoder.c\"\n";
+    const std::string in = "cd '" + root.string() + "' && ";
+    const test_support::CommandResult avr = test_support::RunCommand(
+        in + "avr-gcc -mmcu=atmega328p -std=c99 -Wall -Wextra -Werror -c unit.c -o unit.o");
+    const struct {
+      const char* what;
+      const test_support::CommandResult result;
+      bool stops;
+    } builds[] = {
+        {"avr-gcc", avr, c.stopsAvr},
+        {"sdcc -mmcs51", test_support::RunCommand(in + "sdcc -mmcs51 -c unit.c -o unit.rel"),
+         c.stopsSdcc},
+        {"sdcc -mstm8", test_support::RunCommand(in + "sdcc -mstm8 -c unit.c -o unit.rel"),
+         c.stopsSdcc},
+    };
+    for (const auto& b : builds) {
+      SCOPED_TRACE(b.what);
+      if (b.stops) {
+        EXPECT_NE(b.result.status, 0) << b.result.output;
+        EXPECT_NE(b.result.output.find("#error " + error), std::string::npos) << b.result.output;
+      } else {
+        EXPECT_EQ(b.result.status, 0) << b.result.output;
+        // SDCC notes that its double is a float ("warning 93"), which the
+        // file's check has made sure holds every count.
+        std::istringstream lines(b.result.output);
+        for (std::string line; std::getline(lines, line);) {
+          if (line.find("warning 93:") != std::string::npos) continue;
+          EXPECT_EQ(line.find("warning"), std::string::npos) << b.result.output;
+        }
+      }
+    }
+  }
+  fs::remove_all(root);
 }
 
 TEST(CodegenCompiledDecoder, FieldTextsCannotEndTheHeaderComment) {

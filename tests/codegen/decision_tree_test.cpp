@@ -95,17 +95,31 @@ TEST(CodegenDecisionTree, OneKeyUpToTheLargestReadingHasNoSplit) {
   // Declared limits: every comparison, whatever the type holds.
   EXPECT_EQ(Tree(KeysWithBands({0}, {255}), kEveryTest).size(), 18u);
   // The options decide: "#define" limits know the reading type's range,
-  // declared ones test everything, an int's width is the target's.
+  // declared ones test everything. A type whose width is the target's counts
+  // by the larger of its least range and the converter's full scale, which
+  // the file checks it holds: a limit there has no reading above it on any
+  // target where the file compiles.
   CodeOptions o;
   o.dataTypeFromAD = "unsigned char";
-  EXPECT_EQ(TreeTestsFor(o).largestReading, 255);
-  EXPECT_FALSE(TreeTestsFor(o).testZeroLowLimits);
+  EXPECT_EQ(TreeTestsFor(o, 8).largestReading, 255);
+  EXPECT_FALSE(TreeTestsFor(o, 8).testZeroLowLimits);
+  o.dataTypeFromAD = "char unsigned";
+  EXPECT_EQ(TreeTestsFor(o, 8).largestReading, 255);
   o.dataTypeFromAD = "int";
-  EXPECT_EQ(TreeTestsFor(o).largestReading, std::nullopt);
+  EXPECT_EQ(TreeTestsFor(o, 10).largestReading, 32767);
+  EXPECT_EQ(TreeTestsFor(o, 16).largestReading, 65535);
+  o.dataTypeFromAD = "unsigned int";
+  EXPECT_EQ(TreeTestsFor(o, 32).largestReading, 4294967295);
+  o.dataTypeFromAD = "char";
+  EXPECT_EQ(TreeTestsFor(o, 8).largestReading, 255);
+  o.dataTypeFromAD = "double";
+  EXPECT_EQ(TreeTestsFor(o, 30).largestReading, std::nullopt);
+  o.dataTypeFromAD = "my_count";
+  EXPECT_EQ(TreeTestsFor(o, 10).largestReading, std::nullopt);
   o.dataTypeFromAD = "uint16";
   o.constantKeyword = "  static const uint16";
-  EXPECT_EQ(TreeTestsFor(o).largestReading, std::nullopt);
-  EXPECT_TRUE(TreeTestsFor(o).testZeroLowLimits);
+  EXPECT_EQ(TreeTestsFor(o, 16).largestReading, std::nullopt);
+  EXPECT_TRUE(TreeTestsFor(o, 16).testZeroLowLimits);
 }
 
 TEST(CodegenDecisionTree, ThreeKeys) {

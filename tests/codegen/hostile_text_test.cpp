@@ -32,6 +32,36 @@ TEST(CodegenHostileText, LineBreaksInAQuotedTextBecomeBlanks) {
   }
 }
 
+// Controls and invisible format characters are written by name; line
+// breaks become blanks as above; text in other scripts stays as it is.
+TEST(CodegenHostileText, ControlAndFormatCharactersAreWrittenByName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"5\u202Ek", "5<U+202E>k"},              // right-to-left override
+      {"\u2066a\u2069", "<U+2066>a<U+2069>"},  // isolates
+      {"\u202A\u202B\u202C\u202D", "<U+202A><U+202B><U+202C><U+202D>"},
+      {"\u2067\u2068", "<U+2067><U+2068>"},
+      {"\u200E\u200F\u061C", "<U+200E><U+200F><U+061C>"},  // marks
+      {"a\u200Bb\uFEFF", "a<U+200B>b<U+FEFF>"},            // zero width, byte order mark
+      {"\u2028\u2029", "<U+2028><U+2029>"},                // line and paragraph separators
+      {std::string("a\0b", 3), "a<U+0000>b"},
+      {"\t\x1B[2J\x7F", "<U+0009><U+001B>[2J<U+007F>"},
+      {"\u0085\u009B", "<U+0085><U+009B>"},  // C1 controls
+      {"\xF3\xA0\x80\x81", "<U+E0001>"},     // a language tag
+      // Bytes that begin no UTF-8 character: a stray continuation, an
+      // overlong "/", a surrogate, a cut-off character.
+      {"\x80", "<0x80>"},
+      {"\xC0\xAF*", "<0xC0><0xAF>*"},
+      {"\xED\xA0\x80", "<0xED><0xA0><0x80>"},
+      {"\xE2\x80", "<0xE2><0x80>"},
+      // Kept: other scripts and signs.
+      {"10\u00B5 \u03A9 \u05D0\u0628 \u2014", "10\u00B5 \u03A9 \u05D0\u0628 \u2014"},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(CommentSafe(text), expected);
+  }
+}
+
 std::string Compile(const fs::path& file, const std::string& flags) {
   const test_support::CommandResult cc =
       test_support::RunCommand("cc " + flags + " -c '" + file.string() + "' -o /dev/null");

@@ -379,7 +379,7 @@ TEST_F(ReadingTypeTest, ATypeNarrowerThanTheConverterIsRefused) {
   ASSERT_EQ(w->DataTypeFromAD, "char");
   EXPECT_EQ(Generate(), std::nullopt);
   EXPECT_EQ(messages, std::vector<std::string>{
-                          "The data type from A/D \"char\" holds counts only up to 127, but the "
+                          "The data type from A/D \"char\" holds counts only up to 255, but the "
                           "10-bit A/D converter gives readings up to 1023. Choose a wider type in "
                           "File > Preferences..., then generate again."});
   // The design itself makes a decoder, its top limit 106: with a type that
@@ -416,13 +416,34 @@ TEST_F(ReadingTypeTest, ATopLimitAtTheTypesLargestValueCompilesWithoutWarnings) 
       EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
   }
+  // A plain char holds 255 where it is unsigned: the file is written, and
+  // checks it at compile time. Where char is signed (gcc on this machine)
+  // the build stops with the check's message; made unsigned, it compiles
+  // without a warning and decodes full scale as no key.
   Pick(o.ADTypeCB(), 0);  // "char"
   messages.clear();
-  EXPECT_EQ(Generate(), std::nullopt);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("\"char\" holds counts only up to 127, but the 8-bit A/D"),
+  const auto charText = Generate();
+  ASSERT_TRUE(charText.has_value()) << (messages.empty() ? "" : messages.front());
+  EXPECT_NE(charText->find("#include <limits.h>\n#if CHAR_MAX < 255\n#error \"Data type from "
+                           "A/D: char cannot hold the readings up to 255 of the 8-bit A/D "
+                           "converter with this compiler. Choose unsigned char (or another type "
+                           "that holds them) in File > Preferences..., then generate again.\"\n"
+                           "#endif\nchar DecodeKeys( char ADValue)\n"),
             std::string::npos)
-      << messages[0];
+      << *charText;
+  for (const char* compiler : {"gcc", "clang"}) {
+    const std::string build = "cd '" + dir.path().string() + "' && " + compiler +
+                              " -std=c99 -Wall -Wextra -Werror -fsyntax-only main.c";
+    const test_support::CommandResult signedChar = test_support::RunCommand(build);
+    EXPECT_NE(signedChar.status, 0);
+    EXPECT_NE(signedChar.output.find("char cannot hold the readings up to 255"), std::string::npos)
+        << signedChar.output;
+    const std::string run = "cd '" + dir.path().string() + "' && " + compiler +
+                            " -std=c99 -funsigned-char -Wall -Wextra -Werror main.c -o decoder" +
+                            " && ./decoder";
+    EXPECT_EQ(std::system(run.c_str()), 0) << run;
+  }
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
