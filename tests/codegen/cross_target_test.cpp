@@ -891,10 +891,15 @@ size_t FindWord(const std::string& text, const std::string& word, size_t from = 
 
 // One line of the list: the option sets it names (a list of alternatives
 // such as "char or int" names one set for each), or why it cannot be read.
+// Where int is 16 bits (avr-gcc, SDCC) and where it is 32 bits (the host's gcc).
+enum IntWidth : size_t { kInt16 = 0, kInt32 = 1, kIntWidths = 2 };
+
 struct ListedLine {
   std::string text;
   std::vector<OptionSet> sets;
   std::string problem;
+  // The compilers the line says warn: "16-bit int", "32-bit int".
+  std::array<bool, kIntWidths> widths{};
 };
 
 // Reads a line leniently: Markdown marks, quotes and an ellipsis character
@@ -906,7 +911,7 @@ struct ListedLine {
 // groups and take the group named by the caption before them, or by "key
 // code" or "AD value" / "limit" after them.
 ListedLine ReadListedLine(const std::string& original) {
-  ListedLine line{original, {}, {}};
+  ListedLine line{original, {}, {}, {}};
   std::string text;
   for (size_t k = 0; k < original.size(); ++k) {
     if (original.compare(k, 3, "\xE2\x80\xA6") == 0) {  // U+2026
@@ -1025,6 +1030,11 @@ ListedLine ReadListedLine(const std::string& original) {
     if (line.problem.empty() && !remark) line.problem = "names no option of the options window";
   } else {
     line.sets = sets;
+    line.widths = {FindWord(text, "16-bit int") != std::string::npos,
+                   FindWord(text, "32-bit int") != std::string::npos};
+    if (!line.widths[kInt16] && !line.widths[kInt32] && line.problem.empty()) {
+      line.problem = "says neither \"16-bit int\" nor \"32-bit int\" (which compilers warn)";
+    }
   }
   return line;
 }
@@ -1054,25 +1064,34 @@ TEST(CrossTarget, ReadListedLineTakesTheOptionsWindowsTextsLeniently) {
     for (const OptionSet& s : line.sets) out += (out.empty() ? "" : " | ") + Describe(s);
     return out;
   };
-  EXPECT_EQ(sets("- *Use static const uint16... for constants* with *Data type from A/D* `int`"),
+  EXPECT_EQ(sets("- *Use static const uint16... for constants* with *Data type from A/D* `int` "
+                 "\xE2\x80\x94 16-bit int"),
             "Constant options for AD values: Use static const uint16... for constants + Data "
             "type from A/D: int");
   EXPECT_EQ(sets("Constant options for AD values: Use const unsigned int\xE2\x80\xA6 for "
-                 "constants, Data type from A/D: char or int"),
+                 "constants, Data type from A/D: char or int: 16-bit int, 32-bit int"),
             "Constant options for AD values: Use const unsigned int... for constants + Data "
             "type from A/D: char | Constant options for AD values: Use const unsigned int... for "
             "constants + Data type from A/D: int");
   EXPECT_EQ(sets("Constant options for key codes: Use static const uint8... for constants + "
-                 "Key code return type: unsigned char"),
+                 "Key code return type: unsigned char (32-bit int)"),
             "Constant options for key codes: Use static const uint8... for constants + Key code "
             "return type: unsigned char");
-  EXPECT_EQ(sets("`static const uint8` limits with Data type from A/D = unsigned int"),
+  EXPECT_EQ(sets("`static const uint8` limits with Data type from A/D = unsigned int, 16-bit int"),
             "Constant options for AD values: Use static const uint8... for constants + Data "
             "type from A/D: unsigned int");
   EXPECT_EQ(sets("Use #define... for constants and Data type from A/D: uint8"),
             "cannot tell whether \"Use #define... for constants\" is the choice for AD values or "
             "for key codes (name its group) | Data type from A/D: uint8");
   EXPECT_EQ(sets("no option at all"), "names no option of the options window");
+  EXPECT_EQ(sets("Data type from A/D: char"),
+            "says neither \"16-bit int\" nor \"32-bit int\" (which compilers warn)"
+            " | Data type from A/D: char");
+  // The compilers a line says warn.
+  EXPECT_EQ(ReadListedLine("Data type from A/D: int - 16-bit int").widths,
+            (std::array<bool, kIntWidths>{true, false}));
+  EXPECT_EQ(ReadListedLine("Data type from A/D: int: 16-bit int, 32-bit int").widths,
+            (std::array<bool, kIntWidths>{true, true}));
   EXPECT_EQ(sets("Option pairs that draw a warning:"), "");
   EXPECT_EQ(sets("- (none)"), "");
   EXPECT_EQ(sets("  "), "");
@@ -1232,12 +1251,16 @@ TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
   });
   for (const std::string& failure : failures) ADD_FAILURE() << failure;
 
-  std::set<Choice> warned;
+  // The choices that draw a warning, per width of int.
+  std::array<std::set<Choice>, kIntWidths> warnedWhere;
   for (size_t k = 0; k < all.size(); ++k) {
-    for (const std::string& w : firstWarning[k]) {
-      if (!w.empty()) warned.insert(all[k]);
+    for (size_t c = 0; c < compilers.size(); ++c) {
+      if (firstWarning[k][c].empty()) continue;
+      warnedWhere[compilers[c].platform == Platform::Host ? kInt32 : kInt16].insert(all[k]);
     }
   }
+  std::set<Choice> warned = warnedWhere[kInt16];
+  warned.insert(warnedWhere[kInt32].begin(), warnedWhere[kInt32].end());
   // Which compilers warn for the choices an option set holds, with an example.
   const auto evidence = [&](const OptionSet& set) {
     std::string text;
@@ -1266,28 +1289,35 @@ TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
                   << measured;
     verdict = "FAIL, README.md has no <!-- warnings --> block";
   } else {
-    std::vector<OptionSet> listed;
+    std::array<std::vector<OptionSet>, kIntWidths> listed;
     for (const std::string& text : *block) {
       const ListedLine line = ReadListedLine(text);
       if (!line.problem.empty()) {
         ADD_FAILURE() << "README warning list, line \"" << text << "\": " << line.problem;
       }
-      listed.insert(listed.end(), line.sets.begin(), line.sets.end());
-    }
-    std::set<Choice> unlisted;  // warn, and no line names them
-    std::set<Choice> quiet;     // a line names them, and no compiler warns
-    for (const Choice& c : all) {
-      const bool predicted = std::any_of(listed.begin(), listed.end(),
-                                         [&](const OptionSet& s) { return Contains(c, s); });
-      if (warned.count(c) && !predicted) unlisted.insert(c);
-      if (!warned.count(c) && predicted) quiet.insert(c);
+      for (size_t w = 0; w < kIntWidths; ++w) {
+        if (line.widths[w]) listed[w].insert(listed[w].end(), line.sets.begin(), line.sets.end());
+      }
     }
     std::string difference;
-    for (const OptionSet& set : Explain(all, unlisted)) {
-      difference += "  draws a warning, not listed: " + Describe(set) + evidence(set) + "\n";
-    }
-    for (const OptionSet& set : Explain(all, quiet)) {
-      difference += "  listed, but no compiler warns: " + Describe(set) + "\n";
+    for (size_t w = 0; w < kIntWidths; ++w) {
+      const char* where = w == kInt16 ? "16-bit int" : "32-bit int";
+      std::set<Choice> unlisted;  // warn, and no line names them
+      std::set<Choice> quiet;     // a line names them, and no compiler warns
+      for (const Choice& c : all) {
+        const bool predicted = std::any_of(listed[w].begin(), listed[w].end(),
+                                           [&](const OptionSet& s) { return Contains(c, s); });
+        if (warnedWhere[w].count(c) && !predicted) unlisted.insert(c);
+        if (!warnedWhere[w].count(c) && predicted) quiet.insert(c);
+      }
+      for (const OptionSet& set : Explain(all, unlisted)) {
+        difference += std::string("  draws a warning with ") + where +
+                      ", not listed: " + Describe(set) + evidence(set) + "\n";
+      }
+      for (const OptionSet& set : Explain(all, quiet)) {
+        difference += std::string("  listed for ") + where +
+                      ", but no such compiler warns: " + Describe(set) + "\n";
+      }
     }
     if (!difference.empty()) {
       ADD_FAILURE() << "The README's list of warnings differs from what " << compilers.size()
