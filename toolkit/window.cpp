@@ -89,6 +89,13 @@ void Window::Construct() {
     throw;
   }
   ApplyTabOrder();
+  // Each text was fitted as its control was made; its neighbours are all
+  // there only now. The last made first: a container's title is fitted to
+  // the texts of the controls inside it as they stand.
+  const std::vector<Control*> made = Controls();
+  for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    (*it)->FitText();
+  }
   for (Control* control : Controls()) {
     control->RaiseEvent(Event::Open);
   }
