@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 namespace tk {
@@ -14,7 +15,11 @@ QRectF TextCover(const QFont& font, const TextPlace& place) {
   const QRectF ink = metrics.tightBoundingRect(place.text);
   // Glyphs stand on a whole pixel row.
   const double baseline = std::round(line.top() + metrics.ascent());
-  return QRectF(line.left(), baseline + ink.top(), line.width(), ink.height());
+  // Across: the line's advance, less the blank side bearing of its first
+  // letter (the ink's pixel bounds run past the advance by a pixel's
+  // rounding on the right, where Qt paints nothing beyond it).
+  const double left = line.left() + std::max(0.0, ink.left());
+  return QRectF(left, baseline + ink.top(), line.right() - left, ink.height());
 }
 
 bool TextFits(const QFont& font, const TextPlace& place) {
@@ -23,8 +28,8 @@ bool TextFits(const QFont& font, const TextPlace& place) {
   const QRectF room(place.room);
   // Metrics carry fractions of a pixel; a hundredth is rounding, not a cut.
   constexpr double kSlack = 0.01;
-  return cover.width() <= room.width() + kSlack && cover.top() >= room.top() - kSlack &&
-         cover.bottom() <= room.bottom() + kSlack;
+  return cover.left() >= room.left() - kSlack && cover.right() <= room.right() + kSlack &&
+         cover.top() >= room.top() - kSlack && cover.bottom() <= room.bottom() + kSlack;
 }
 
 QFont FitFont(const QFont& start, const std::function<bool(const QFont&)>& fits,

@@ -12,9 +12,11 @@
 namespace tk {
 
 // One line of text as a control draws it: the rectangle it is aligned in and
-// the alignment. The text must stay inside the rectangle: across, its whole
-// advance; up and down, the ink of its glyphs (a tall line of a font with
-// generous ascent may pass the rectangle by a pixel where no glyph reaches).
+// the alignment. The text, laid out as QPainter lays out the line, must stay
+// inside the rectangle: across, its advance (the blank side bearing of its
+// first letter may pass the edge); up and down, the ink of its glyphs (a
+// tall line of a font with generous ascent may pass the rectangle where no
+// glyph reaches).
 struct TextPlace {
   QString text;
   QRect room;
@@ -25,7 +27,7 @@ struct TextPlace {
 bool TextFits(const QFont& font, const TextPlace& place);
 
 // The rectangle the text covers when drawn in its room: across, its advance
-// as aligned; up and down, the ink of its glyphs.
+// from the first letter's ink; up and down, its ink.
 QRectF TextCover(const QFont& font, const TextPlace& place);
 
 // The first font that `fits` accepts among: `start` itself, the same size in

@@ -139,7 +139,7 @@ class Control : public PropertyTarget {
   PropertyValue Property(std::string_view name) const override;
 
   // Where the control's one line of text shows, in its host's coordinates,
-  // with the font it has now: across, its advance; up and down, its ink.
+  // with the font it has now (as TextCover measures it).
   // Nothing for a control without such a text.
   std::optional<QRectF> ShownTextRect() const;
 
