@@ -22,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ struct DesktopFont {
   const char* family;
   int points;
 };
+
+void PrintTo(const DesktopFont& font, std::ostream* out) {
+  *out << font.family << ' ' << font.points << " pt";
+}
 
 std::string FontName(const ::testing::TestParamInfo<DesktopFont>& info) {
   std::string name = std::string(info.param.family) + "_" + std::to_string(info.param.points);
@@ -65,8 +70,8 @@ struct ShownText {
 // parent clips it, a group box at its frame's inner edge.
 QRectF VisibleArea(QWidget* widget, QWidget* content) {
   QRect area(widget->mapTo(content, QPoint(0, 0)), widget->size());
-  for (QWidget* parent = widget->parentWidget(); parent != nullptr && parent != content->parentWidget();
-       parent = parent->parentWidget()) {
+  for (QWidget* parent = widget->parentWidget();
+       parent != nullptr && parent != content->parentWidget(); parent = parent->parentWidget()) {
     QRect shown(parent->mapTo(content, QPoint(0, 0)), parent->size());
     if (auto* group = qobject_cast<QGroupBox*>(parent)) {
       const QRect inside = group->contentsRect();
@@ -134,8 +139,8 @@ std::optional<ShownText> SingleLineText(tk::Control& control, QWidget* content) 
     option.lineWidth = 1;
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     text = group->title();
-    const QRect title =
-        group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                       QStyle::SC_GroupBoxLabel, group);
     // The title may use the frame's width less the margin the style keeps.
     room = QRect(title.left(), title.top(), group->width() - 2 * title.left(),
                  group->height() - title.top());
@@ -177,7 +182,8 @@ std::vector<QRectF> Marks(tk::Control& control, QWidget* content) {
                              : QStyle::SE_CheckBoxIndicator;
     marks.push_back(
         QRectF(button->style()->subElementRect(element, &option, button)).translated(origin));
-  } else if (qobject_cast<QLabel*>(widget) == nullptr && qobject_cast<QGroupBox*>(widget) == nullptr) {
+  } else if (qobject_cast<QLabel*>(widget) == nullptr &&
+             qobject_cast<QGroupBox*>(widget) == nullptr) {
     marks.push_back(QRectF(origin, QSizeF(widget->size())));
   }
   return marks;
@@ -226,9 +232,10 @@ class FormTextFitTest : public ::testing::TestWithParam<DesktopFont> {
       if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->wordWrap()) {
         // A wrapping label: the text, wrapped at its width, within its height.
         const QRect area = label->contentsRect();
-        const QRect needed = QFontMetrics(label->font())
-                                 .boundingRect(QRect(0, 0, area.width(), std::numeric_limits<int>::max() / 2),
-                                               Qt::TextWordWrap | label->alignment(), label->text());
+        const QRect needed =
+            QFontMetrics(label->font())
+                .boundingRect(QRect(0, 0, area.width(), std::numeric_limits<int>::max() / 2),
+                              Qt::TextWordWrap | label->alignment(), label->text());
         EXPECT_LE(needed.width(), area.width()) << control->Name();
         EXPECT_LE(needed.height(), area.height()) << control->Name();
         continue;
@@ -306,16 +313,15 @@ TEST_P(FormTextFitTest, EveryTextReadsWholeAndClearOfItsNeighbours) {
   CheckWindow(AboutTanzoInstance(), fitsAsLaidOut);
 }
 
-INSTANTIATE_TEST_SUITE_P(DesktopFonts, FormTextFitTest,
-                         ::testing::Values(DesktopFont{"DejaVu Sans", 9}, DesktopFont{"DejaVu Sans", 10},
-                                           DesktopFont{"DejaVu Sans", 11}, DesktopFont{"DejaVu Sans", 12},
-                                           DesktopFont{"Liberation Sans", 9},
-                                           DesktopFont{"Liberation Sans", 10},
-                                           DesktopFont{"Liberation Sans", 11},
-                                           DesktopFont{"Liberation Sans", 12},
-                                           DesktopFont{"Noto Sans", 9}, DesktopFont{"Noto Sans", 10},
-                                           DesktopFont{"Noto Sans", 11}, DesktopFont{"Noto Sans", 12}),
-                         FontName);
+INSTANTIATE_TEST_SUITE_P(
+    DesktopFonts, FormTextFitTest,
+    ::testing::Values(DesktopFont{"DejaVu Sans", 9}, DesktopFont{"DejaVu Sans", 10},
+                      DesktopFont{"DejaVu Sans", 11}, DesktopFont{"DejaVu Sans", 12},
+                      DesktopFont{"Liberation Sans", 9}, DesktopFont{"Liberation Sans", 10},
+                      DesktopFont{"Liberation Sans", 11}, DesktopFont{"Liberation Sans", 12},
+                      DesktopFont{"Noto Sans", 9}, DesktopFont{"Noto Sans", 10},
+                      DesktopFont{"Noto Sans", 11}, DesktopFont{"Noto Sans", 12}),
+    FontName);
 
 }  // namespace
 }  // namespace tanzo
