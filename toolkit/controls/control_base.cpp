@@ -25,30 +25,35 @@ int ClampToInt(int64_t value) {
 constexpr double kMinimumFittedPoints = 7.0;
 
 // The owner of a control's Qt connections, which also watches its widget for
-// a new application font or style (a desktop's font setting changed while the
-// program runs) and then has the text fitted anew, once every widget has
-// taken the new font.
+// a font or style that came from elsewhere (the desktop's font setting
+// changed while the program runs, reaching the widget through its window).
 class ControlContext : public QObject {
  public:
-  explicit ControlContext(std::function<void()> refit) : refit_(std::move(refit)) {}
+  explicit ControlContext(std::function<void()> changed) : changed_(std::move(changed)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::StyleChange) {
-      QMetaObject::invokeMethod(this, refit_, Qt::QueuedConnection);
+    switch (event->type()) {
+      case QEvent::FontChange:
+      case QEvent::ApplicationFontChange:
+      case QEvent::StyleChange:
+        changed_();
+        break;
+      default:
+        break;
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  std::function<void()> refit_;
+  std::function<void()> changed_;
 };
 
 }  // namespace
 
 Control::Control(const ControlClass& controlClass, QWidget* widget)
     : class_(controlClass),
-      signalContext_(std::make_unique<ControlContext>([this] { FitText(); })),
+      signalContext_(std::make_unique<ControlContext>([this] { FontSurroundingsChanged(); })),
       widget_(widget) {
   widget_->hide();
   widget_->setGeometry(0, 0, ClampToInt(width_), ClampToInt(height_));
@@ -283,14 +288,14 @@ void Control::SetFormFont() {
   if (InheritsFont() && (container_ == nullptr || !container_->fontFitted_)) {
     // The platform's own control font: set no font at all. (QFont("System")
     // would pick a different, larger font.)
-    widget_->setFont(QFont());
+    SetWidgetFont(QFont());
     return;
   }
   // Inside a container whose title has a fitted font: the font the container
   // has from the form, not the fitted one, down to its last attribute.
   QFont font = FormFont();
   font.setResolveMask(QFont::AllPropertiesResolved);
-  widget_->setFont(font);
+  SetWidgetFont(font);
 }
 
 QFont Control::FormFont() const {
@@ -328,6 +333,28 @@ void Control::RefitContained() {
 }
 
 std::optional<TextPlace> Control::PlaceOfText(const QFont&) const { return std::nullopt; }
+
+void Control::SetWidgetFont(const QFont& font) {
+  settingFont_ = true;
+  widget_->setFont(font);
+  settingFont_ = false;
+}
+
+void Control::FontSurroundingsChanged() {
+  if (settingFont_ || refitPending_) {
+    return;
+  }
+  // Once every widget has taken the new font: the window passes it on to
+  // its widgets one after the other.
+  refitPending_ = true;
+  QMetaObject::invokeMethod(
+      signalContext_.get(),
+      [this] {
+        refitPending_ = false;
+        FitText();
+      },
+      Qt::QueuedConnection);
+}
 
 std::optional<TextPlace> Control::RoomOfText(const QFont& font) const {
   std::optional<TextPlace> place = PlaceOfText(font);
@@ -376,7 +403,10 @@ std::optional<QRectF> Control::ShownTextRect() const {
 
 void Control::FitText() {
   const bool wasFitted = fontFitted_;
-  if (fontFitted_) {
+  // From the form's font as it stands now (the application's font, or the
+  // container's, may have changed since); a font the window set itself (a
+  // wrapping label fitted to its texts) stays.
+  if (fontFitted_ || PlaceOfText(widget_->font()) || (container_ != nullptr && InheritsFont())) {
     SetFormFont();
     fontFitted_ = false;
   }
@@ -403,7 +433,7 @@ void Control::FitFormFont() {
       },
       kMinimumFittedPoints);
   if (font != start) {
-    widget_->setFont(font);
+    SetWidgetFont(font);
     fontFitted_ = true;
   }
 }

@@ -206,6 +206,11 @@ class Control : public PropertyTarget {
   void RefitContained();
   // Fits the widget's font, starting from the form's font it has.
   void FitFormFont();
+  // Sets the widget's font, as the control's own change.
+  void SetWidgetFont(const QFont& font);
+  // The widget's font or style changed from outside: fits the text anew
+  // once the change has reached every widget.
+  void FontSurroundingsChanged();
   // The place of the text, cut to what the host shows and to the gaps
   // between the neighbours on its line.
   std::optional<TextPlace> RoomOfText(const QFont& font) const;
@@ -233,6 +238,7 @@ class Control : public PropertyTarget {
   bool bold_ = false, italic_ = false, underline_ = false, transparent_ = false;
   // Whether the widget has a fitted font in place of the form's.
   bool fontFitted_ = false;
+  bool settingFont_ = false, refitPending_ = false;
   Cursor cursor_ = Cursor::Standard;
 };
 
