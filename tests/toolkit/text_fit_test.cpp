@@ -100,8 +100,8 @@ TEST_F(TkTextFitTest, ALabelKeepsOutOfTheFieldBesideIt) {
   const int needed = static_cast<int>(Advance(inherited, "A/D delta")) + 1;
   // The label's rectangle reaches 6 pixels into the field's; its text would
   // too at the inherited font.
-  auto& label =
-      Add<tk::Label>("StaticText23", Stream().Box(71, 530, needed + 2, 20).Text("Text", "A/D delta"));
+  auto& label = Add<tk::Label>("StaticText23",
+                               Stream().Box(71, 530, needed + 2, 20).Text("Text", "A/D delta"));
   EXPECT_TRUE(Inherits(label));
   auto& field = Add<tk::TextField>("DeltaEF", Stream().Box(71 + needed - 4, 529, 85, 22));
   window_->Construct();  // the window fits each text once all neighbours are there
@@ -143,7 +143,8 @@ TEST_F(TkTextFitTest, ANewDesktopFontIsFittedAnewAndHiddenControlsWhenShown) {
   const QFont inherited = QApplication::font();
   const int needed = static_cast<int>(Advance(inherited, "Find Resistor Values")) + 1;
   auto& button = Add<tk::PushButton>(
-      "PushButton1", Stream().Box(140, 98, needed + 30, 20).Text("Caption", "Find Resistor Values"));
+      "PushButton1",
+      Stream().Box(140, 98, needed + 30, 20).Text("Caption", "Find Resistor Values"));
   auto& hidden = Add<tk::Label>("WorstST", Stream()
                                                .Box(23, 304, needed - 20, 20)
                                                .Bool("Visible", false)
