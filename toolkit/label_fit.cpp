@@ -1,10 +1,11 @@
 #include "toolkit/label_fit.h"
 
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QString>
 #include <limits>
+
+#include "toolkit/text_fit.h"
 
 namespace tk {
 namespace {
@@ -43,32 +44,12 @@ bool FitLabelFont(Label& label, const std::vector<std::string>& texts, double mi
   for (const std::string& text : texts) shown.push_back(Shown(text));
 
   const QFont start = widget->font();
-  if (AllFit(start, area, alignment, shown)) {
-    return true;
-  }
-  // The narrower faces first: they keep the size the form asks for. Where
-  // the machine has no condensed face, Qt narrows the regular one.
-  const int startStretch =
-      start.stretch() == QFont::AnyStretch ? QFont::Unstretched : start.stretch();
-  QFont font = start;
-  for (const int stretch : {int{QFont::SemiCondensed}, int{QFont::Condensed}}) {
-    if (stretch >= startStretch) continue;
-    font.setStretch(stretch);
-    if (AllFit(font, area, alignment, shown)) {
-      widget->setFont(font);
-      return true;
-    }
-  }
-  const double startPoints = QFontInfo(start).pointSizeF();
-  for (double points = startPoints - 0.5; points >= minimumPoints; points -= 0.5) {
-    font.setPointSizeF(points);
-    if (AllFit(font, area, alignment, shown)) {
-      widget->setFont(font);
-      return true;
-    }
-  }
-  widget->setFont(font);
-  return false;
+  bool fitted = false;
+  const QFont font = FitFont(
+      start, [&](const QFont& f) { return AllFit(f, area, alignment, shown); }, minimumPoints,
+      &fitted);
+  if (font != start) widget->setFont(font);
+  return fitted;
 }
 
 }  // namespace tk

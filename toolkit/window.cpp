@@ -89,11 +89,32 @@ void Window::Construct() {
     throw;
   }
   ApplyTabOrder();
+  // Each text was fitted as its control was made; its neighbours are all
+  // there only now.
+  FitTexts();
   for (Control* control : Controls()) {
     control->RaiseEvent(Event::Open);
   }
   RunHandler("Event_Open", [this] { EventOpen(); });
   GiveOpeningFocus();
+}
+
+void Window::FitTexts() {
+  // The last made first: a container's title is fitted to the texts of the
+  // controls inside it as they stand.
+  const std::vector<Control*> made = Controls();
+  for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    (*it)->FitText();
+  }
+}
+
+bool Window::event(QEvent* event) {
+  if (event->type() == QEvent::ApplicationFontChange) {
+    // Queued behind the events that carry the font to the widgets.
+    QMetaObject::invokeMethod(
+        this, [this] { FitTexts(); }, Qt::QueuedConnection);
+  }
+  return QMainWindow::event(event);
 }
 
 void Window::Unregister() {

@@ -110,10 +110,15 @@ class Window : public QMainWindow, public PropertyTarget {
   virtual void EventOpen() {}
 
   void closeEvent(QCloseEvent* event) override;
+  // A new application font (the desktop's font setting changed): every
+  // control's text is fitted anew once the font has reached the widgets.
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Fits every control's text to the room it has (Control::FitText).
+  void FitTexts();
   void ApplyFlags();
   void ApplySize();
   // The controls in tab order.

@@ -1,6 +1,8 @@
 #include "toolkit/controls/check_box.h"
 
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "toolkit/controls/property_binding.h"
 #include "toolkit/qt_values.h"
@@ -36,7 +38,22 @@ bool CheckBox::HasEvent(Event event) const {
 
 QCheckBox* CheckBox::QtCheckBox() const { return static_cast<QCheckBox*>(Widget()); }
 std::string CheckBox::Caption() const { return FromQt(QtCheckBox()->text()); }
-void CheckBox::SetCaption(std::string_view caption) { QtCheckBox()->setText(ToQt(caption)); }
+void CheckBox::SetCaption(std::string_view caption) {
+  QtCheckBox()->setText(ToQt(caption));
+  FitText();
+}
+
+// The caption beside the box, where the style puts it.
+std::optional<TextPlace> CheckBox::PlaceOfText(const QFont& font) const {
+  const QCheckBox* box = QtCheckBox();
+  QStyleOptionButton option;
+  option.initFrom(box);
+  option.fontMetrics = QFontMetrics(font);
+  option.text = box->text();
+  option.iconSize = box->iconSize();
+  return TextPlace{box->text(),
+                   box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box)};
+}
 bool CheckBox::Value() const { return QtCheckBox()->checkState() == Qt::Checked; }
 void CheckBox::SetValue(bool on) { SetVisualState(on ? kChecked : kUnchecked); }
 

@@ -24,6 +24,9 @@ class CheckBox : public Control {
   void SetVisualState(int64_t state);
   QCheckBox* QtCheckBox() const;
   bool HasEvent(Event event) const override;
+
+ protected:
+  std::optional<TextPlace> PlaceOfText(const QFont& font) const override;
 };
 
 }  // namespace tk

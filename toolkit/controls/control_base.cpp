@@ -1,6 +1,8 @@
 #include "toolkit/controls/control_base.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
 #include <QTextDocument>
 #include <algorithm>
 #include <cctype>
@@ -19,12 +21,43 @@ int ClampToInt(int64_t value) {
   return static_cast<int>(std::clamp<int64_t>(value, -1000000, 1000000));
 }
 
+// The smallest size a fitted font goes down to.
+constexpr double kMinimumFittedPoints = 7.0;
+
+// The owner of a control's Qt connections, which also watches its widget for
+// a font or style that came from elsewhere (the desktop's font setting
+// changed while the program runs, reaching the widget through its window).
+class ControlContext : public QObject {
+ public:
+  explicit ControlContext(std::function<void()> changed) : changed_(std::move(changed)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::FontChange:
+      case QEvent::ApplicationFontChange:
+      case QEvent::StyleChange:
+        changed_();
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> changed_;
+};
+
 }  // namespace
 
 Control::Control(const ControlClass& controlClass, QWidget* widget)
-    : class_(controlClass), signalContext_(std::make_unique<QObject>()), widget_(widget) {
+    : class_(controlClass),
+      signalContext_(std::make_unique<ControlContext>([this] { FontSurroundingsChanged(); })),
+      widget_(widget) {
   widget_->hide();
   widget_->setGeometry(0, 0, ClampToInt(width_), ClampToInt(height_));
+  widget_->installEventFilter(signalContext_.get());
 }
 
 Control::~Control() {
@@ -101,6 +134,7 @@ void Control::Place() {
   UpdateGeometry();
   ApplyVisibility();
   ApplyFocusPolicy();
+  FitText();
 }
 
 void Control::UpdateGeometry() {
@@ -141,6 +175,7 @@ void Control::SetLeft(int64_t left) {
   const int64_t delta = left - left_;
   left_ = left;
   UpdateGeometry();
+  FitText();
   // Controls inside this one move with it.
   if (window_ != nullptr && delta != 0) {
     for (Control* child : window_->Controls()) {
@@ -155,6 +190,7 @@ void Control::SetTop(int64_t top) {
   const int64_t delta = top - top_;
   top_ = top;
   UpdateGeometry();
+  FitText();
   if (window_ != nullptr && delta != 0) {
     for (Control* child : window_->Controls()) {
       if (child->container_ == this) {
@@ -167,11 +203,13 @@ void Control::SetTop(int64_t top) {
 void Control::SetWidth(int64_t width) {
   width_ = width;
   UpdateGeometry();
+  FitText();
 }
 
 void Control::SetHeight(int64_t height) {
   height_ = height;
   UpdateGeometry();
+  FitText();
 }
 
 void Control::SetEnabled(bool enabled) {
@@ -182,6 +220,7 @@ void Control::SetEnabled(bool enabled) {
 void Control::SetVisible(bool visible) {
   visible_ = visible;
   ApplyVisibility();
+  FitText();
 }
 
 void Control::SetTooltip(std::string tooltip) {
@@ -234,14 +273,37 @@ void Control::SetUnderline(bool on) {
 void Control::SetTransparent(bool on) { transparent_ = on; }
 
 void Control::ApplyFont() {
+  SetFormFont();
+  fontFitted_ = false;
+  FitText();
+}
+
+bool Control::InheritsFont() const {
   const bool systemFont = fontName_.empty() || EqualsIgnoringCase(fontName_, "System");
   const bool defaultSize = !(fontSize_ > 0);  // also for NaN
-  if (systemFont && defaultSize && !bold_ && !italic_ && !underline_) {
+  return systemFont && defaultSize && !bold_ && !italic_ && !underline_;
+}
+
+void Control::SetFormFont() {
+  if (InheritsFont() && (container_ == nullptr || !container_->fontFitted_)) {
     // The platform's own control font: set no font at all. (QFont("System")
     // would pick a different, larger font.)
-    widget_->setFont(QFont());
+    SetWidgetFont(QFont());
     return;
   }
+  // Inside a container whose title has a fitted font: the font the container
+  // has from the form, not the fitted one, down to its last attribute.
+  QFont font = FormFont();
+  font.setResolveMask(QFont::AllPropertiesResolved);
+  SetWidgetFont(font);
+}
+
+QFont Control::FormFont() const {
+  if (InheritsFont()) {
+    return container_ != nullptr ? container_->FormFont() : QApplication::font(widget_);
+  }
+  const bool systemFont = fontName_.empty() || EqualsIgnoringCase(fontName_, "System");
+  const bool defaultSize = !(fontSize_ > 0);
   QFont font = QApplication::font(widget_);
   if (!systemFont) {
     font.setFamily(ToQt(fontName_));
@@ -256,7 +318,124 @@ void Control::ApplyFont() {
   font.setBold(bold_);
   font.setItalic(italic_);
   font.setUnderline(underline_);
+  return font;
+}
+
+void Control::RefitContained() {
+  if (window_ == nullptr || ChildHost() == nullptr) {
+    return;
+  }
+  for (Control* inside : window_->Controls()) {
+    if (inside->container_ == this) {
+      inside->ApplyFont();
+    }
+  }
+}
+
+std::optional<TextPlace> Control::PlaceOfText(const QFont&) const { return std::nullopt; }
+
+void Control::SetWidgetFont(const QFont& font) {
+  settingFont_ = true;
   widget_->setFont(font);
+  settingFont_ = false;
+}
+
+void Control::FontSurroundingsChanged() {
+  if (settingFont_ || refitPending_) {
+    return;
+  }
+  // Once every widget has taken the new font: the window passes it on to
+  // its widgets one after the other.
+  refitPending_ = true;
+  QMetaObject::invokeMethod(
+      signalContext_.get(),
+      [this] {
+        refitPending_ = false;
+        FitText();
+      },
+      Qt::QueuedConnection);
+}
+
+std::optional<TextPlace> Control::RoomOfText(const QFont& font) const {
+  std::optional<TextPlace> place = PlaceOfText(font);
+  QWidget* host = widget_->parentWidget();
+  if (!place || host == nullptr) {
+    return place;
+  }
+  // In the host's coordinates: what the host shows of the control (inside a
+  // group box, within its frame) ...
+  QRect room = place->room.translated(widget_->pos()) & host->rect();
+  if (const auto* group = qobject_cast<const QGroupBox*>(host)) {
+    const QRect inside = group->contentsRect();
+    room.setLeft(std::max(room.left(), inside.left()));
+    room.setRight(std::min(room.right(), inside.right()));
+  }
+  // ... and short of the neighbours that stand across the text's line.
+  if (window_ != nullptr) {
+    const int line = room.center().y();
+    for (const Control* other : window_->Controls()) {
+      if (other == this || !other->visible_ || !other->HoldsRoom() ||
+          other->widget_->parentWidget() != host) {
+        continue;
+      }
+      const QRect taken = other->widget_->geometry();
+      if (taken.top() > line || taken.bottom() < line || !taken.intersects(room)) {
+        continue;
+      }
+      if (taken.center().x() > room.center().x()) {
+        room.setRight(std::min(room.right(), taken.left() - 1));
+      } else {
+        room.setLeft(std::max(room.left(), taken.right() + 1));
+      }
+    }
+  }
+  place->room = room.translated(-widget_->pos());
+  return place;
+}
+
+std::optional<QRectF> Control::ShownTextRect() const {
+  const std::optional<TextPlace> place = RoomOfText(widget_->font());
+  if (!place) {
+    return std::nullopt;
+  }
+  return TextCover(widget_->font(), *place).translated(widget_->pos());
+}
+
+void Control::FitText() {
+  const bool wasFitted = fontFitted_;
+  // From the form's font as it stands now (the application's font, or the
+  // container's, may have changed since); a font the window set itself (a
+  // wrapping label fitted to its texts) stays.
+  if (fontFitted_ || PlaceOfText(widget_->font()) || (container_ != nullptr && InheritsFont())) {
+    SetFormFont();
+    fontFitted_ = false;
+  }
+  FitFormFont();
+  // Controls inside inherit the container's font unless told otherwise.
+  if (wasFitted || fontFitted_) {
+    RefitContained();
+  }
+}
+
+void Control::FitFormFont() {
+  if (!visible_) {
+    return;
+  }
+  const QFont start = widget_->font();
+  if (!PlaceOfText(start)) {
+    return;
+  }
+  const QFont font = FitFont(
+      start,
+      [this](const QFont& tried) {
+        const std::optional<TextPlace> place = RoomOfText(tried);
+        return place && TextFits(tried, *place);
+      },
+      kMinimumFittedPoints);
+  if (font != start) {
+    SetWidgetFont(font);
+    fontFitted_ = true;
+  }
 }
 
 void Control::SetMouseCursor(Cursor cursor) {

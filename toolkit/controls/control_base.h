@@ -17,6 +17,7 @@
 
 #include "toolkit/error.h"
 #include "toolkit/property_stream.h"
+#include "toolkit/text_fit.h"
 
 namespace tk {
 
@@ -92,6 +93,11 @@ class Control : public PropertyTarget {
 
   // Font: "System" with size 0 leaves the platform's control font alone;
   // another name or a size above 0 starts from the application font.
+  // A control that draws one line of text in a room of fixed size shows it
+  // in that font wherever it fits; where a larger desktop font would cut it
+  // or run it into a neighbouring control, the widget gets a narrower face,
+  // then a smaller size, of the same family (see FitText). The properties
+  // keep the form's values either way.
   const std::string& FontName() const { return fontName_; }
   void SetFontName(std::string name);
   float FontSize() const { return fontSize_; }
@@ -132,6 +138,11 @@ class Control : public PropertyTarget {
   void SetProperty(std::string_view name, const PropertyValue& value) override;
   PropertyValue Property(std::string_view name) const override;
 
+  // Where the control's one line of text shows, in its host's coordinates,
+  // with the font it has now (as TextCover measures it).
+  // Nothing for a control without such a text.
+  std::optional<QRectF> ShownTextRect() const;
+
   // The Qt widget, for placing and for tests.
   QWidget* Widget() const { return widget_; }
   // The widget that holds the controls placed inside this one (nullptr for
@@ -144,6 +155,19 @@ class Control : public PropertyTarget {
   Control(const ControlClass& controlClass, QWidget* widget);
 
   virtual void ApplyFont();
+  // Where the control draws its one line of text, in its widget's
+  // coordinates, when drawn in `font`; nothing for a control without such a
+  // text (or whose text wraps: a window fits those to the texts they show).
+  virtual std::optional<TextPlace> PlaceOfText(const QFont& font) const;
+  // Gives the widget the largest font, from the form's font down, in which
+  // its text reads whole in the room it has: its place, within what its host
+  // shows of it and short of the neighbouring controls on its line. Runs
+  // whenever text, place or font change, and again once the window holds all
+  // its controls.
+  void FitText();
+  // Whether the control takes room that a neighbour's text must keep out of
+  // (a line drawn across the form does not).
+  virtual bool HoldsRoom() const { return true; }
   // Moves and resizes the widget after a geometry change.
   virtual void UpdateGeometry();
   void ApplyVisibility();
@@ -170,6 +194,26 @@ class Control : public PropertyTarget {
   };
 
   void AttachToWindow(tk::Window* window);
+  // The font the properties give the control: the platform's control font
+  // (as its container has it from the form) or the one they name.
+  QFont FormFont() const;
+  // Whether the widget inherits its container's font as it stands.
+  bool InheritsFont() const;
+  // Sets the widget the font the properties give, without fitting.
+  void SetFormFont();
+  // Gives the controls inside this one their form's fonts anew, after this
+  // one's font was fitted or given back.
+  void RefitContained();
+  // Fits the widget's font, starting from the form's font it has.
+  void FitFormFont();
+  // Sets the widget's font, as the control's own change.
+  void SetWidgetFont(const QFont& font);
+  // The widget's font or style changed from outside: fits the text anew
+  // once the change has reached every widget.
+  void FontSurroundingsChanged();
+  // The place of the text, cut to what the host shows and to the gaps
+  // between the neighbours on its line.
+  std::optional<TextPlace> RoomOfText(const QFont& font) const;
   void ResolveContainer();
   void Place();
 
@@ -192,6 +236,9 @@ class Control : public PropertyTarget {
   float fontSize_ = 0;
   tk::FontUnit fontUnit_{};
   bool bold_ = false, italic_ = false, underline_ = false, transparent_ = false;
+  // Whether the widget has a fitted font in place of the form's.
+  bool fontFitted_ = false;
+  bool settingFont_ = false, refitPending_ = false;
   Cursor cursor_ = Cursor::Standard;
 };
 

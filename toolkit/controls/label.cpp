@@ -1,6 +1,7 @@
 #include "toolkit/controls/label.h"
 
 #include <QLabel>
+#include <QStyle>
 
 #include "toolkit/controls/property_binding.h"
 #include "toolkit/qt_values.h"
@@ -42,6 +43,7 @@ void Label::SetText(std::string text) {
   shown.replace("\r\n", "\n");
   shown.replace('\r', '\n');
   QtLabel()->setText(shown);
+  FitText();
 }
 
 void Label::SetTextColor(tk::Color color) {
@@ -56,12 +58,19 @@ void Label::SetTextAlignment(int64_t alignment) {
   alignment_ = alignment;
   QtLabel()->setAlignment(HorizontalAlignment(alignment) |
                           (multiLine_ ? Qt::AlignTop : Qt::AlignVCenter));
+  FitText();
 }
 
 void Label::SetMultiLine(bool on) {
   multiLine_ = on;
   QtLabel()->setWordWrap(on);
   SetTextAlignment(alignment_);
+}
+
+std::optional<TextPlace> Label::PlaceOfText(const QFont&) const {
+  if (multiLine_) return std::nullopt;
+  const QLabel* label = QtLabel();
+  return TextPlace{label->text(), label->contentsRect(), label->alignment()};
 }
 
 void Label::SetSelectable(bool on) {

@@ -26,6 +26,7 @@ class Label : public Control {
 
  protected:
   bool TakesFocus() const override { return false; }
+  std::optional<TextPlace> PlaceOfText(const QFont& font) const override;
 
  private:
   std::string text_;

@@ -26,6 +26,7 @@ class Line : public Control {
  protected:
   bool TakesFocus() const override { return false; }
   void UpdateGeometry() override;
+  bool HoldsRoom() const override { return false; }
 
  private:
   double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0, thickness_ = 1;

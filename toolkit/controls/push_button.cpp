@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "toolkit/controls/property_binding.h"
 #include "toolkit/qt_values.h"
@@ -72,7 +74,25 @@ bool PushButton::HasEvent(Event event) const {
 
 QPushButton* PushButton::QtPushButton() const { return static_cast<QPushButton*>(Widget()); }
 std::string PushButton::Caption() const { return FromQt(QtPushButton()->text()); }
-void PushButton::SetCaption(std::string_view caption) { QtPushButton()->setText(ToQt(caption)); }
+void PushButton::SetCaption(std::string_view caption) {
+  QtPushButton()->setText(ToQt(caption));
+  FitText();
+}
+
+// The caption centred within the button's frame, as the style draws it.
+std::optional<TextPlace> PushButton::PlaceOfText(const QFont& font) const {
+  const QPushButton* button = QtPushButton();
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.fontMetrics = QFontMetrics(font);
+  option.text = button->text();
+  option.iconSize = button->iconSize();
+  if (button->isDefault()) option.features |= QStyleOptionButton::DefaultButton;
+  if (button->autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+  return TextPlace{button->text(),
+                   button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button),
+                   Qt::AlignCenter};
+}
 
 void PushButton::SetDefault(bool on) {
   default_ = on;

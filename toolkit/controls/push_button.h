@@ -31,6 +31,9 @@ class PushButton : public Control {
 
  private:
   bool default_ = false, cancel_ = false;
+
+ protected:
+  std::optional<TextPlace> PlaceOfText(const QFont& font) const override;
 };
 
 }  // namespace tk

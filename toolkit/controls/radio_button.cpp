@@ -1,6 +1,8 @@
 #include "toolkit/controls/radio_button.h"
 
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "toolkit/controls/property_binding.h"
 #include "toolkit/qt_values.h"
@@ -39,7 +41,22 @@ bool RadioButton::HasEvent(Event event) const {
 
 QRadioButton* RadioButton::QtRadioButton() const { return static_cast<QRadioButton*>(Widget()); }
 std::string RadioButton::Caption() const { return FromQt(QtRadioButton()->text()); }
-void RadioButton::SetCaption(std::string_view caption) { QtRadioButton()->setText(ToQt(caption)); }
+void RadioButton::SetCaption(std::string_view caption) {
+  QtRadioButton()->setText(ToQt(caption));
+  FitText();
+}
+
+// The caption beside the indicator, where the style puts it.
+std::optional<TextPlace> RadioButton::PlaceOfText(const QFont& font) const {
+  const QRadioButton* button = QtRadioButton();
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.fontMetrics = QFontMetrics(font);
+  option.text = button->text();
+  option.iconSize = button->iconSize();
+  return TextPlace{button->text(), button->style()->subElementRect(QStyle::SE_RadioButtonContents,
+                                                                   &option, button)};
+}
 bool RadioButton::Value() const { return QtRadioButton()->isChecked(); }
 
 void RadioButton::SetValue(bool on) {

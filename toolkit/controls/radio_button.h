@@ -18,6 +18,9 @@ class RadioButton : public Control {
   void SetValue(bool on);
   QRadioButton* QtRadioButton() const;
   bool HasEvent(Event event) const override;
+
+ protected:
+  std::optional<TextPlace> PlaceOfText(const QFont& font) const override;
 };
 
 }  // namespace tk
