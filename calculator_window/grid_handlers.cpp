@@ -208,9 +208,7 @@ bool TanzoWI::KeyCA_MouseDown(tk::Canvas& sender, int64_t /*x*/, int64_t /*y*/) 
   // the readout shows nothing rather than an overflowed or collapsed band.
   if (auto refusal = DesignRefusal(ladder, p)) {
     WarningsST().SetText(*refusal);
-    for (tk::TextField* field : {&ADOutputVoltageEF(), &ADCntMinEF(), &ADCntMaxEF(), &DeltaEF()}) {
-      field->SetText("");
-    }
+    ClearReadout(true);
     return false;
   }
   const PositionBand position = BandAtPosition(ladder, p, i, kReadoutVoltages);

@@ -88,6 +88,12 @@ class DesignRefusalWindowTest : public test_support::WindowTest<TanzoWI, TanzoWI
          {&w->ADOutputVoltageEF(), &w->ADCntMinEF(), &w->ADCntMaxEF(), &w->DeltaEF()}) {
       EXPECT_EQ(field->Text(), "") << "readout";
     }
+    // Hex brings back no counts of the readout before.
+    for (int flip = 0; flip < 2; ++flip) {
+      Click(w->ADHexCB());
+      EXPECT_EQ(w->ADCntMinEF().Text(), "") << "Hex";
+      EXPECT_EQ(w->ADCntMaxEF().Text(), "") << "Hex";
+    }
 
     messages.clear();
     EXPECT_FALSE(Generate()) << "a file asked for";
