@@ -7,6 +7,7 @@
 // control's parents show of it.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -273,6 +274,21 @@ class FormTextFitTest : public ::testing::TestWithParam<DesktopFont> {
               << text.control << " \"" << text.text.toStdString() << "\" " << Describe(text.drawn)
               << " runs into " << other->Name() << ' ' << Describe(mark);
         }
+      }
+    }
+    // The options of one group box read as one list: one font for all.
+    for (tk::Control* control : shown) {
+      auto* option = qobject_cast<QAbstractButton*>(control->Widget());
+      if (option == nullptr || qobject_cast<QPushButton*>(option) != nullptr ||
+          qobject_cast<QGroupBox*>(option->parentWidget()) == nullptr) {
+        continue;
+      }
+      for (const QObject* child : option->parentWidget()->children()) {
+        const auto* mate = qobject_cast<const QAbstractButton*>(child);
+        if (mate == nullptr || mate == option || !mate->isVisibleTo(&window)) continue;
+        EXPECT_EQ(mate->font(), option->font())
+            << control->Name() << " and \"" << mate->text().toStdString()
+            << "\" stand in one group in different fonts";
       }
     }
     // A group box's frame, drawn below its title, passes above the texts

@@ -1,8 +1,10 @@
 #include "toolkit/controls/control_base.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QTextDocument>
 #include <algorithm>
 #include <cctype>
@@ -23,6 +25,23 @@ int ClampToInt(int64_t value) {
 
 // The smallest size a fitted font goes down to.
 constexpr double kMinimumFittedPoints = 7.0;
+
+// Whether `a` lies further along FitFont's order than `b`: smaller, or as
+// large and narrower.
+bool FurtherAlong(const QFont& a, const QFont& b) {
+  const auto stretch = [](const QFont& f) { return f.stretch() == 0 ? 100 : f.stretch(); };
+  if (a.pointSizeF() != b.pointSizeF()) return a.pointSizeF() < b.pointSizeF();
+  return stretch(a) < stretch(b);
+}
+
+// An option of a list: a radio button or a check box.
+bool IsOption(const QWidget* widget) {
+  return qobject_cast<const QAbstractButton*>(widget) != nullptr &&
+         qobject_cast<const QPushButton*>(widget) == nullptr;
+}
+
+// Set while the options of one group are fitted one after the other.
+bool fittingGroup = false;
 
 // The owner of a control's Qt connections, which also watches its widget for
 // a font or style that came from elsewhere (the desktop's font setting
@@ -415,6 +434,27 @@ void Control::FitText() {
   if (wasFitted || fontFitted_) {
     RefitContained();
   }
+  // The group's font follows from every option in it: the others take it too.
+  if (!fittingGroup) {
+    fittingGroup = true;
+    for (Control* mate : GroupMates()) mate->FitText();
+    fittingGroup = false;
+  }
+}
+
+std::vector<Control*> Control::GroupMates() const {
+  std::vector<Control*> mates;
+  const QWidget* host = widget_->parentWidget();
+  if (window_ == nullptr || qobject_cast<const QGroupBox*>(host) == nullptr || !IsOption(widget_)) {
+    return mates;
+  }
+  for (Control* other : window_->Controls()) {
+    if (other != this && other->visible_ && other->widget_->parentWidget() == host &&
+        IsOption(other->widget_)) {
+      mates.push_back(other);
+    }
+  }
+  return mates;
 }
 
 void Control::FitFormFont() {
@@ -425,13 +465,22 @@ void Control::FitFormFont() {
   if (!PlaceOfText(start)) {
     return;
   }
-  const QFont font = FitFont(
-      start,
-      [this](const QFont& tried) {
-        const std::optional<TextPlace> place = RoomOfText(tried);
-        return place && TextFits(tried, *place);
-      },
-      kMinimumFittedPoints);
+  // The font the option that needs the smallest takes, for every option of
+  // its group: otherwise the longest caption of a list would stand in a
+  // smaller face than the others.
+  std::vector<const Control*> members = {this};
+  for (const Control* mate : GroupMates()) members.push_back(mate);
+  QFont font = start;
+  for (const Control* member : members) {
+    const QFont fitted = FitFont(
+        start,
+        [member](const QFont& tried) {
+          const std::optional<TextPlace> place = member->RoomOfText(tried);
+          return place && TextFits(tried, *place);
+        },
+        kMinimumFittedPoints);
+    if (FurtherAlong(fitted, font)) font = fitted;
+  }
   if (font != start) {
     SetWidgetFont(font);
     fontFitted_ = true;

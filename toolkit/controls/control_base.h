@@ -206,6 +206,9 @@ class Control : public PropertyTarget {
   void RefitContained();
   // Fits the widget's font, starting from the form's font it has.
   void FitFormFont();
+  // The other options (radio buttons, check boxes) of the group box this one
+  // stands in, shown: a group reads as one list, in one font.
+  std::vector<Control*> GroupMates() const;
   // Sets the widget's font, as the control's own change.
   void SetWidgetFont(const QFont& font);
   // The widget's font or style changed from outside: fits the text anew
