@@ -61,6 +61,8 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::CommandResult;
 using test_support::RunCommand;
+using testing::BitsFor;
+using testing::Options;
 
 constexpr int kNoKey = 127;  // the decoder's KeyNONE
 
@@ -124,20 +126,6 @@ struct SweepDesign {
   int64_t bits = 0;
 };
 
-// The keys of a design with these resistors: every position that shows the
-// plain key, named by its position.
-std::vector<LadderKey> LimitsOf(const LadderValues& ladder, const DesignParameters& p,
-                                const KeyGrid& keys) {
-  KeyLimitInputs in;
-  in.ladder = ladder;
-  in.design = p;
-  for (size_t i = 0; i < kKeyPositions; ++i) {
-    in.isKey[i] = keys[i] == KeyState::Key;
-    in.names[i] = "K" + std::to_string(i);
-  }
-  return ComputeKeyLimits(in).keys;
-}
-
 // A full 8 x 8 keypad in E192 with Enhanced distinction, as Find writes it:
 // 0.1 % resistors of 25 ppm/°C and an A/D accurate to one count, so that the
 // check leaves all 64 keys plain and the decoder's tree is the deepest.
@@ -155,10 +143,10 @@ SweepDesign EnhancedE192Keypad(int64_t bits) {
   find.parameters = {0.1, 25, 40, 10, 5, 1, 3.3, bits};
   const FindResult found = FindResistorValues(find);
   EXPECT_TRUE(found.ok) << found.message;
-  SweepDesign design{
-      "8x8_E192_enhanced_" + std::to_string(bits) + "bit",
-      LimitsOf(LadderFromTexts(found.hiSide, found.loSide), find.parameters, found.check.keys),
-      bits};
+  SweepDesign design{"8x8_E192_enhanced_" + std::to_string(bits) + "bit",
+                     testing::LimitsOfGoodKeys(LadderFromTexts(found.hiSide, found.loSide),
+                                               find.parameters, found.check.keys),
+                     bits};
   EXPECT_EQ(design.keys.size(), 64u) << design.name;
   return design;
 }
@@ -181,19 +169,6 @@ std::vector<SweepDesign> SweepDesigns() {
   designs.push_back(
       {"full_scale_16bit", testing::KeysWithBands({0, 20000, 50000}, {9000, 40000, 65535}), 16});
   return designs;
-}
-
-CodeOptions Options(const testing::StyleChoice& limits, const testing::StyleChoice& codes,
-                    const std::string& returnType, const std::string& readingType) {
-  CodeOptions o;
-  o.constantKeyword = limits.keyword;
-  o.constantLineDelimiter = limits.delimiter;
-  o.constantKeycodeKeyword = codes.keyword;
-  o.keycodeConstantLineDelimiter = codes.delimiter;
-  o.constantAssignmentOperator = codes.assignment;
-  o.keyCodeReturnType = returnType;
-  o.dataTypeFromAD = readingType;
-  return o;
 }
 
 struct NamedOptions {
@@ -1098,18 +1073,6 @@ TEST(CrossTarget, ReadListedLineTakesTheOptionsWindowsTextsLeniently) {
 }
 
 // --- what the compilers print ----------------------------------------------
-
-// The A/D width the choice's types hold, as the compiled-decoder test takes
-// it: 7 bits for a char reading, 8 for an 8-bit reading or uint8 limits, else
-// the default keypad's 10.
-int64_t BitsFor(const CodeOptions& o) {
-  if (o.dataTypeFromAD == "char") return 7;
-  if (o.dataTypeFromAD == "unsigned char" || o.dataTypeFromAD == "uint8" ||
-      o.constantKeyword == "  static const uint8") {
-    return 8;
-  }
-  return 10;
-}
 
 // The widest A/D whose every count the choice's types hold where int is 16
 // bits: the reading type's width, and no wider than the limits' type.
