@@ -466,6 +466,22 @@ std::vector<int> HostCodes(const fs::path& dir, const Build& b, const Sweep& swe
   return codes;
 }
 
+// A build's decoder written into `dir`, its sweep, and the host's codes for
+// the sweep (HostCodes): `problems` says why there are none.
+struct HostRun {
+  Sweep sweep;
+  std::vector<int> codes;
+  std::string problems;
+};
+
+HostRun RunOnHost(const fs::path& dir, const Build& b) {
+  fs::create_directories(dir);
+  std::ofstream(dir / "decoder.c", std::ios::binary) << GenCCodeText(FileOf(b));
+  HostRun host{SweepOf(b.design.keys, b.design.bits), {}, {}};
+  host.codes = HostCodes(dir, b, host.sweep, host.problems);
+  return host;
+}
+
 struct Target {
   Platform platform;
   std::string title;  // for messages
@@ -603,11 +619,7 @@ void SweepOnTarget(Platform platform) {
   {
     const Build& b = builds.front();
     const fs::path dir = root / "spoilt_expectation";
-    fs::create_directories(dir);
-    std::ofstream(dir / "decoder.c", std::ios::binary) << GenCCodeText(FileOf(b));
-    const Sweep sweep = SweepOf(b.design.keys, b.design.bits);
-    std::string problems;
-    std::vector<int> codes = HostCodes(dir, b, sweep, problems);
+    auto [sweep, codes, problems] = RunOnHost(dir, b);
     ASSERT_EQ(problems, "");
     // Key 1's lowest reading, call 7: the host gives key 1; claim key 2.
     const size_t at = static_cast<size_t>(
@@ -629,11 +641,7 @@ void SweepOnTarget(Platform platform) {
   ForEachParallel(builds.size(), [&](size_t k) {
     const Build& b = builds[k];
     const fs::path dir = root / b.name;
-    fs::create_directories(dir);
-    std::ofstream(dir / "decoder.c", std::ios::binary) << GenCCodeText(FileOf(b));
-    const Sweep sweep = SweepOf(b.design.keys, b.design.bits);
-    std::string problems;
-    const std::vector<int> codes = HostCodes(dir, b, sweep, problems);
+    auto [sweep, codes, problems] = RunOnHost(dir, b);
     if (problems.empty()) {
       const TargetRun run = RunOnTarget(target, dir, sweep, codes);
       if (!run.problem.empty()) {
@@ -698,11 +706,7 @@ TEST(CrossTarget, SixteenBitReadingInIntStopsAtTheGuardOnEveryTarget) {
   for (const Build& b : builds) {
     SCOPED_TRACE(b.name);
     const fs::path dir = root / b.name;
-    fs::create_directories(dir);
-    std::ofstream(dir / "decoder.c", std::ios::binary) << GenCCodeText(FileOf(b));
-    const Sweep sweep = SweepOf(b.design.keys, b.design.bits);
-    std::string problems;
-    const std::vector<int> codes = HostCodes(dir, b, sweep, problems);
+    const auto [sweep, codes, problems] = RunOnHost(dir, b);
     EXPECT_EQ(problems, "") << "on the host, where int is 32 bits";
     std::ofstream(dir / "fw_types.c", std::ios::binary)
         << Typedefs(Platform::Avr) << "#include \"decoder.c\"\n";
