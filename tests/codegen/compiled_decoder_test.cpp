@@ -21,11 +21,13 @@ namespace tanzo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::BitsFor;
 using testing::DefaultFileInputs;
 using testing::KeysWithBands;
 using testing::kKeyCodeStyles;
 using testing::kLimitStyles;
 using testing::kTypeChoices;
+using testing::Options;
 
 // The readings a harness tries: every count up to 16 bits; beyond, every
 // count near 0, near full scale and near each limit, and an even spread in
@@ -269,31 +271,6 @@ void CompileAll(const std::vector<Build>& builds) {
   for (auto& worker : workers) worker.join();
   for (const auto& [name, problems] : failures) ADD_FAILURE() << name << ":\n" << problems;
   if (failures.empty()) fs::remove_all(root);
-}
-
-// The widest A/D that the chosen types hold: a plain char holds 7 bits, an
-// 8-bit type 8, the others the default keypad's 10.
-int64_t BitsFor(const CodeOptions& o) {
-  if (o.dataTypeFromAD == "char") return 7;
-  if (o.dataTypeFromAD == "unsigned char" || o.dataTypeFromAD == "uint8" ||
-      o.constantKeyword == "  static const uint8") {
-    return 8;
-  }
-  return 10;
-}
-
-CodeOptions Options(const testing::StyleChoice& limits, const testing::StyleChoice& codes,
-                    const char* returnType, const char* readingType) {
-  CodeOptions o;
-  o.constantKeyword = limits.keyword;
-  o.constantLineDelimiter = limits.delimiter;
-  o.constantKeycodeKeyword = codes.keyword;
-  o.keycodeConstantLineDelimiter = codes.delimiter;
-  // The operator the window holds is the one of the button clicked last.
-  o.constantAssignmentOperator = codes.assignment;
-  o.keyCodeReturnType = returnType;
-  o.dataTypeFromAD = readingType;
-  return o;
 }
 
 // The default keypad's limits at the given resolution.

@@ -61,6 +61,8 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::CommandResult;
 using test_support::RunCommand;
+using testing::BitsFor;
+using testing::Options;
 
 constexpr int kNoKey = 127;  // the decoder's KeyNONE
 
@@ -124,20 +126,6 @@ struct SweepDesign {
   int64_t bits = 0;
 };
 
-// The keys of a design with these resistors: every position that shows the
-// plain key, named by its position.
-std::vector<LadderKey> LimitsOf(const LadderValues& ladder, const DesignParameters& p,
-                                const KeyGrid& keys) {
-  KeyLimitInputs in;
-  in.ladder = ladder;
-  in.design = p;
-  for (size_t i = 0; i < kKeyPositions; ++i) {
-    in.isKey[i] = keys[i] == KeyState::Key;
-    in.names[i] = "K" + std::to_string(i);
-  }
-  return ComputeKeyLimits(in).keys;
-}
-
 // A full 8 x 8 keypad in E192 with Enhanced distinction, as Find writes it:
 // 0.1 % resistors of 25 ppm/°C and an A/D accurate to one count, so that the
 // check leaves all 64 keys plain and the decoder's tree is the deepest.
@@ -155,10 +143,10 @@ SweepDesign EnhancedE192Keypad(int64_t bits) {
   find.parameters = {0.1, 25, 40, 10, 5, 1, 3.3, bits};
   const FindResult found = FindResistorValues(find);
   EXPECT_TRUE(found.ok) << found.message;
-  SweepDesign design{
-      "8x8_E192_enhanced_" + std::to_string(bits) + "bit",
-      LimitsOf(LadderFromTexts(found.hiSide, found.loSide), find.parameters, found.check.keys),
-      bits};
+  SweepDesign design{"8x8_E192_enhanced_" + std::to_string(bits) + "bit",
+                     testing::LimitsOfGoodKeys(LadderFromTexts(found.hiSide, found.loSide),
+                                               find.parameters, found.check.keys),
+                     bits};
   EXPECT_EQ(design.keys.size(), 64u) << design.name;
   return design;
 }
@@ -181,19 +169,6 @@ std::vector<SweepDesign> SweepDesigns() {
   designs.push_back(
       {"full_scale_16bit", testing::KeysWithBands({0, 20000, 50000}, {9000, 40000, 65535}), 16});
   return designs;
-}
-
-CodeOptions Options(const testing::StyleChoice& limits, const testing::StyleChoice& codes,
-                    const std::string& returnType, const std::string& readingType) {
-  CodeOptions o;
-  o.constantKeyword = limits.keyword;
-  o.constantLineDelimiter = limits.delimiter;
-  o.constantKeycodeKeyword = codes.keyword;
-  o.keycodeConstantLineDelimiter = codes.delimiter;
-  o.constantAssignmentOperator = codes.assignment;
-  o.keyCodeReturnType = returnType;
-  o.dataTypeFromAD = readingType;
-  return o;
 }
 
 struct NamedOptions {
@@ -491,6 +466,22 @@ std::vector<int> HostCodes(const fs::path& dir, const Build& b, const Sweep& swe
   return codes;
 }
 
+// A build's decoder written into `dir`, its sweep, and the host's codes for
+// the sweep (HostCodes): `problems` says why there are none.
+struct HostRun {
+  Sweep sweep;
+  std::vector<int> codes;
+  std::string problems;
+};
+
+HostRun RunOnHost(const fs::path& dir, const Build& b) {
+  fs::create_directories(dir);
+  std::ofstream(dir / "decoder.c", std::ios::binary) << GenCCodeText(FileOf(b));
+  HostRun host{SweepOf(b.design.keys, b.design.bits), {}, {}};
+  host.codes = HostCodes(dir, b, host.sweep, host.problems);
+  return host;
+}
+
 struct Target {
   Platform platform;
   std::string title;  // for messages
@@ -628,11 +619,7 @@ void SweepOnTarget(Platform platform) {
   {
     const Build& b = builds.front();
     const fs::path dir = root / "spoilt_expectation";
-    fs::create_directories(dir);
-    std::ofstream(dir / "decoder.c", std::ios::binary) << GenCCodeText(FileOf(b));
-    const Sweep sweep = SweepOf(b.design.keys, b.design.bits);
-    std::string problems;
-    std::vector<int> codes = HostCodes(dir, b, sweep, problems);
+    auto [sweep, codes, problems] = RunOnHost(dir, b);
     ASSERT_EQ(problems, "");
     // Key 1's lowest reading, call 7: the host gives key 1; claim key 2.
     const size_t at = static_cast<size_t>(
@@ -654,11 +641,7 @@ void SweepOnTarget(Platform platform) {
   ForEachParallel(builds.size(), [&](size_t k) {
     const Build& b = builds[k];
     const fs::path dir = root / b.name;
-    fs::create_directories(dir);
-    std::ofstream(dir / "decoder.c", std::ios::binary) << GenCCodeText(FileOf(b));
-    const Sweep sweep = SweepOf(b.design.keys, b.design.bits);
-    std::string problems;
-    const std::vector<int> codes = HostCodes(dir, b, sweep, problems);
+    auto [sweep, codes, problems] = RunOnHost(dir, b);
     if (problems.empty()) {
       const TargetRun run = RunOnTarget(target, dir, sweep, codes);
       if (!run.problem.empty()) {
@@ -723,11 +706,7 @@ TEST(CrossTarget, SixteenBitReadingInIntStopsAtTheGuardOnEveryTarget) {
   for (const Build& b : builds) {
     SCOPED_TRACE(b.name);
     const fs::path dir = root / b.name;
-    fs::create_directories(dir);
-    std::ofstream(dir / "decoder.c", std::ios::binary) << GenCCodeText(FileOf(b));
-    const Sweep sweep = SweepOf(b.design.keys, b.design.bits);
-    std::string problems;
-    const std::vector<int> codes = HostCodes(dir, b, sweep, problems);
+    const auto [sweep, codes, problems] = RunOnHost(dir, b);
     EXPECT_EQ(problems, "") << "on the host, where int is 32 bits";
     std::ofstream(dir / "fw_types.c", std::ios::binary)
         << Typedefs(Platform::Avr) << "#include \"decoder.c\"\n";
@@ -1098,18 +1077,6 @@ TEST(CrossTarget, ReadListedLineTakesTheOptionsWindowsTextsLeniently) {
 }
 
 // --- what the compilers print ----------------------------------------------
-
-// The A/D width the choice's types hold, as the compiled-decoder test takes
-// it: 7 bits for a char reading, 8 for an 8-bit reading or uint8 limits, else
-// the default keypad's 10.
-int64_t BitsFor(const CodeOptions& o) {
-  if (o.dataTypeFromAD == "char") return 7;
-  if (o.dataTypeFromAD == "unsigned char" || o.dataTypeFromAD == "uint8" ||
-      o.constantKeyword == "  static const uint8") {
-    return 8;
-  }
-  return 10;
-}
 
 // The widest A/D whose every count the choice's types hold where int is 16
 // bits: the reading type's width, and no wider than the limits' type.

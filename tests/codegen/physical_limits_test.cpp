@@ -339,19 +339,6 @@ int main(void) {
   return problems;
 }
 
-// The limits of the good keys of a design: the keys the check leaves plain.
-std::vector<LadderKey> LimitsOfGoodKeys(const LadderValues& ladder, const DesignParameters& p,
-                                        const KeyGrid& keys) {
-  KeyLimitInputs in;
-  in.ladder = ladder;
-  in.design = p;
-  for (size_t i = 0; i < kKeyPositions; ++i) {
-    in.isKey[i] = keys[i] == KeyState::Key;
-    in.names[i] = "K" + std::to_string(i);
-  }
-  return ComputeKeyLimits(in).keys;
-}
-
 // Samples every key's circuit, expects its readings inside its limits, and
 // runs the compiled decoder over them.
 void ExpectEveryReadingDecodes(const std::string& name, const LadderValues& ladder,
@@ -380,7 +367,7 @@ TEST(PhysicalKeyLimits, EveryReadingOfAGoodKeyOfFindsDesignsLiesInItsLimitsAndDe
     const FindResult found = FindResistorValues(design.find);
     ASSERT_TRUE(found.ok) << found.message;
     const LadderValues ladder = LadderFromTexts(found.hiSide, found.loSide);
-    const std::vector<LadderKey> keys = LimitsOfGoodKeys(ladder, p, found.check.keys);
+    const std::vector<LadderKey> keys = testing::LimitsOfGoodKeys(ladder, p, found.check.keys);
     // Find leaves at least one good key in every design of the table (two
     // or more in most), and the generator takes them.
     ASSERT_GE(keys.size(), 1u);
@@ -405,7 +392,7 @@ TEST(PhysicalKeyLimits, DriftHeldInSinglePrecisionDoesNotCutTheBandEdge) {
   ladder.hiSide[1] = static_cast<double>(q / (1 - q) * 10000 * (1 - d) / (1 + d));
   const KeyGrid keys = CheckDiff(Block(2, 1), ladder, p, 2, 1).keys;
   ASSERT_EQ(keys[static_cast<size_t>(KeyIndex(0, 1))], KeyState::Key);
-  const std::vector<LadderKey> limits = LimitsOfGoodKeys(ladder, p, keys);
+  const std::vector<LadderKey> limits = testing::LimitsOfGoodKeys(ladder, p, keys);
   ASSERT_EQ(limits.size(), 2u);
   EXPECT_EQ(limits[1].high, 512);
   testing::DesignRandom random(0x51);

@@ -1,10 +1,13 @@
 // Shared inputs of the generator tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "codegen/c_text.h"
+#include "solver/key_grid.h"
+#include "solver/ladder_model.h"
 #include "tests/support/window_defaults.h"
 
 namespace tanzo::testing {
@@ -52,6 +55,20 @@ inline KeyLimitInputs DefaultKeypadInputs(int64_t bits = 10) {
     in.names[static_cast<size_t>(order[k])] = "KeyPad_" + std::to_string(k);
   }
   return in;
+}
+
+// The limits of a design's good keys: the positions the check leaves showing
+// the plain key, each named "K" and its position.
+inline std::vector<LadderKey> LimitsOfGoodKeys(const LadderValues& ladder,
+                                               const DesignParameters& p, const KeyGrid& keys) {
+  KeyLimitInputs in;
+  in.ladder = ladder;
+  in.design = p;
+  for (size_t i = 0; i < kKeyPositions; ++i) {
+    in.isKey[i] = keys[i] == KeyState::Key;
+    in.names[i] = "K" + std::to_string(i);
+  }
+  return ComputeKeyLimits(in).keys;
 }
 
 // The header texts of the default design.
@@ -113,5 +130,32 @@ inline constexpr StyleChoice kKeyCodeStyles[] = {
 };
 inline constexpr const char* kTypeChoices[] = {"char",  "unsigned char", "int",   "unsigned int",
                                                "uint8", "uint16",        "uint24"};
+
+// The options with a declaration style for the limits and one for the key
+// codes, and the two types.
+inline CodeOptions Options(const StyleChoice& limits, const StyleChoice& codes,
+                           const std::string& returnType, const std::string& readingType) {
+  CodeOptions o;
+  o.constantKeyword = limits.keyword;
+  o.constantLineDelimiter = limits.delimiter;
+  o.constantKeycodeKeyword = codes.keyword;
+  o.keycodeConstantLineDelimiter = codes.delimiter;
+  // The operator the window holds is the one of the button clicked last.
+  o.constantAssignmentOperator = codes.assignment;
+  o.keyCodeReturnType = returnType;
+  o.dataTypeFromAD = readingType;
+  return o;
+}
+
+// The widest A/D that the chosen types hold: a plain char holds 7 bits, an
+// 8-bit type 8, the others the default keypad's 10.
+inline int64_t BitsFor(const CodeOptions& o) {
+  if (o.dataTypeFromAD == "char") return 7;
+  if (o.dataTypeFromAD == "unsigned char" || o.dataTypeFromAD == "uint8" ||
+      o.constantKeyword == "  static const uint8") {
+    return 8;
+  }
+  return 10;
+}
 
 }  // namespace tanzo::testing

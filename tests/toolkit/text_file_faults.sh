@@ -7,27 +7,8 @@
 # named; a file that cannot be removed after a save is named.
 # Usage: text_file_faults.sh <text_file_writer>
 set -euo pipefail
-export LC_ALL=C  # the order ls gives names in
 writer=$1
-
-if ! command -v strace >/dev/null; then
-  echo "skipped: strace is not installed (scripts/install-deps.sh installs it)"
-  exit 77
-fi
-if ! strace -o /dev/null true 2>/dev/null; then
-  echo "skipped: tracing is not permitted here"
-  exit 77
-fi
-# LeakSanitizer cannot run under a tracer.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/traced_writer.sh"
 
 # run <injections> <file> <bytes>: the writer's output; its status in
 # $status. The injections are separated by spaces.
@@ -140,7 +121,4 @@ run fsync:error=EIO:when=99 "$dir/keys.c" 6000
 expect 0 "" "$dir" keys.c other.c
 [ "$(stat -c %s "$dir/other.c")" -eq 6000 ] || fail "$case: other.c does not show the new text"
 
-if [ "$failures" -gt 0 ]; then
-  exit 1
-fi
-echo "all fault cases passed"
+finish "all fault cases passed"

@@ -12,26 +12,8 @@
 #   refused.
 # Usage: text_file_kills.sh <text_file_writer>
 set -euo pipefail
-export LC_ALL=C
 writer=$1
-
-if ! command -v strace >/dev/null; then
-  echo "skipped: strace is not installed (scripts/install-deps.sh installs it)"
-  exit 77
-fi
-if ! strace -o /dev/null true 2>/dev/null; then
-  echo "skipped: tracing is not permitted here"
-  exit 77
-fi
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/traced_writer.sh"
 
 old="$work/old text"
 head -c 20000 /dev/zero | tr '\0' o >"$old"
@@ -188,7 +170,4 @@ for node in fifo device link; do
   swap_after fsync 2 rewrite $node
 done
 
-if [ "$failures" -gt 0 ]; then
-  exit 1
-fi
-echo "all kill and swap cases passed"
+finish "all kill and swap cases passed"

@@ -1,9 +1,8 @@
 #include "toolkit/controls/check_box.h"
 
 #include <QCheckBox>
-#include <QStyle>
-#include <QStyleOptionButton>
 
+#include "toolkit/controls/button_text.h"
 #include "toolkit/controls/property_binding.h"
 #include "toolkit/qt_values.h"
 
@@ -45,14 +44,7 @@ void CheckBox::SetCaption(std::string_view caption) {
 
 // The caption beside the box, where the style puts it.
 std::optional<TextPlace> CheckBox::PlaceOfText(const QFont& font) const {
-  const QCheckBox* box = QtCheckBox();
-  QStyleOptionButton option;
-  option.initFrom(box);
-  option.fontMetrics = QFontMetrics(font);
-  option.text = box->text();
-  option.iconSize = box->iconSize();
-  return TextPlace{box->text(),
-                   box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box)};
+  return ButtonTextPlace(*QtCheckBox(), font, QStyle::SE_CheckBoxContents);
 }
 bool CheckBox::Value() const { return QtCheckBox()->checkState() == Qt::Checked; }
 void CheckBox::SetValue(bool on) { SetVisualState(on ? kChecked : kUnchecked); }

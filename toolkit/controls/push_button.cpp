@@ -3,9 +3,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 
+#include "toolkit/controls/button_text.h"
 #include "toolkit/controls/property_binding.h"
 #include "toolkit/qt_values.h"
 
@@ -82,16 +81,10 @@ void PushButton::SetCaption(std::string_view caption) {
 // The caption centred within the button's frame, as the style draws it.
 std::optional<TextPlace> PushButton::PlaceOfText(const QFont& font) const {
   const QPushButton* button = QtPushButton();
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.fontMetrics = QFontMetrics(font);
-  option.text = button->text();
-  option.iconSize = button->iconSize();
-  if (button->isDefault()) option.features |= QStyleOptionButton::DefaultButton;
-  if (button->autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
-  return TextPlace{button->text(),
-                   button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button),
-                   Qt::AlignCenter};
+  QStyleOptionButton::ButtonFeatures features = QStyleOptionButton::None;
+  if (button->isDefault()) features |= QStyleOptionButton::DefaultButton;
+  if (button->autoDefault()) features |= QStyleOptionButton::AutoDefaultButton;
+  return ButtonTextPlace(*button, font, QStyle::SE_PushButtonContents, features, Qt::AlignCenter);
 }
 
 void PushButton::SetDefault(bool on) {

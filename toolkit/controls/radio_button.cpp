@@ -1,9 +1,8 @@
 #include "toolkit/controls/radio_button.h"
 
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 
+#include "toolkit/controls/button_text.h"
 #include "toolkit/controls/property_binding.h"
 #include "toolkit/qt_values.h"
 
@@ -48,14 +47,7 @@ void RadioButton::SetCaption(std::string_view caption) {
 
 // The caption beside the indicator, where the style puts it.
 std::optional<TextPlace> RadioButton::PlaceOfText(const QFont& font) const {
-  const QRadioButton* button = QtRadioButton();
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.fontMetrics = QFontMetrics(font);
-  option.text = button->text();
-  option.iconSize = button->iconSize();
-  return TextPlace{button->text(), button->style()->subElementRect(QStyle::SE_RadioButtonContents,
-                                                                   &option, button)};
+  return ButtonTextPlace(*QtRadioButton(), font, QStyle::SE_RadioButtonContents);
 }
 bool RadioButton::Value() const { return QtRadioButton()->isChecked(); }
 
