@@ -297,7 +297,17 @@ int Reopen(const Target& target, int flags) {
   if (fd < 0 && errno == ENOENT) {
     fd = ::openat(target.folder.get(), target.name.c_str(), flags | O_NOFOLLOW);
   }
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    // An open that failed because the file lost its name meanwhile is told
+    // as such (overlayfs refuses to copy up a file no name leads to).
+    const int error = errno;
+    struct stat now {};
+    const bool named =
+        ::fstatat(target.folder.get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        IsJudgedFile(target, now);
+    errno = named ? error : ESTALE;
+    return -1;
+  }
   // Asked after the open, which may have copied the file up (overlayfs).
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !IsJudgedFile(target, st) || !S_ISREG(st.st_mode)) {
@@ -489,6 +499,22 @@ int ListNames(int fd, std::vector<std::string>& names) {
   }
 }
 
+// The value of one extended attribute: 0 or the error (ENODATA when the
+// file has none of that name).
+int ReadAttribute(int fd, const char* name, std::string& value) {
+  for (;;) {
+    const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+    if (size < 0) return errno;
+    value.resize(static_cast<size_t>(size));
+    const ssize_t got = ::fgetxattr(fd, name, value.data(), value.size());
+    if (got >= 0) {
+      value.resize(static_cast<size_t>(got));
+      return 0;
+    }
+    if (errno != ERANGE) return errno;
+  }
+}
+
 // Gives the new file the old one's extended attributes, and only those:
 // 0 or the error.
 int CopyAttributes(int from, int to) {
@@ -504,17 +530,7 @@ int CopyAttributes(int from, int to) {
   }
   for (const std::string& name : wanted) {
     std::string value;
-    for (;;) {
-      const ssize_t size = ::fgetxattr(from, name.c_str(), nullptr, 0);
-      if (size < 0) return errno;
-      value.resize(static_cast<size_t>(size));
-      const ssize_t got = ::fgetxattr(from, name.c_str(), value.data(), value.size());
-      if (got >= 0) {
-        value.resize(static_cast<size_t>(got));
-        break;
-      }
-      if (errno != ERANGE) return errno;
-    }
+    if (int error = ReadAttribute(from, name.c_str(), value)) return error;
     if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) return errno;
   }
   return 0;
@@ -648,16 +664,33 @@ std::string WriteBackup(const Target& target, int file, const struct stat& st,
   DropTempAndFail(target, temp, Reason(EEXIST));
 }
 
-// The kernel clears the set-user-ID and set-group-ID bits of a file that a
-// process without CAP_FSETID writes to: they are set again where the user
-// may (the file's owner). The kernel drops the set-group-ID bit silently
-// when the owner is not in the file's group; another user's file keeps the
-// bits it is left with. Neither is a failure of the save.
-void KeepSetIdBits(int fd, const struct stat& old) {
-  struct stat now {};
-  if (::fstat(fd, &now) != 0 || (now.st_mode & 07777) == (old.st_mode & 07777)) return;
-  ::fchmod(fd, old.st_mode & 07777);
-}
+// What a write takes from a file: the kernel clears its set-user-ID and
+// set-group-ID bits when the writer lacks CAP_FSETID, and its capabilities
+// (security.capability) on every write. Read before the write, they are put
+// back after it where the user may: the bits by the file's owner (the kernel
+// drops the set-group-ID bit silently when the owner is not in the file's
+// group), the capabilities by root (CAP_SETFCAP). What cannot be put back is
+// no failure of the save.
+struct ClearedByWrite {
+  mode_t mode = 0;
+  bool hasCapabilities = false;
+  std::string capabilities;
+
+  ClearedByWrite(int fd, const struct stat& old) : mode(old.st_mode & 07777) {
+    hasCapabilities = ReadAttribute(fd, kCapabilities, capabilities) == 0;
+  }
+
+  void PutBack(int fd) const {
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) != mode) ::fchmod(fd, mode);
+    std::string left;
+    if (hasCapabilities && ReadAttribute(fd, kCapabilities, left) == ENODATA) {
+      ::fsetxattr(fd, kCapabilities, capabilities.data(), capabilities.size(), 0);
+    }
+  }
+
+  static constexpr const char* kCapabilities = "security.capability";
+};
 
 // A file with several hard links is one file under several names: replacing
 // it by rename would give only this name the new text. The same holds for a
@@ -670,8 +703,8 @@ void KeepSetIdBits(int fd, const struct stat& old) {
 //    before the file is touched: should the program be killed during the
 //    rewrite, the whole old text is there;
 // 3. the space a longer text needs is reserved;
-// 4. the text is written over the file, the file cut to its length, its
-//    set-ID bits, which the write cleared, set again, and the file
+// 4. the text is written over the file, the file cut to its length, what
+//    the write cleared (set-ID bits, capabilities) put back, and the file
 //    flushed. If that fails, the old text is written back; if even that
 //    fails, the message says so and names the backup, which is then kept;
 // 5. the backup is removed.
@@ -706,17 +739,18 @@ void RewriteInPlace(const Target& target, std::string_view bytes, off_t newSize)
     dropBackupAndFail(kSwapped);
   }
 
+  const ClearedByWrite cleared(file.get(), st);
   int error = ReserveSpace(file.get(), st.st_size, newSize);
   if (error != 0) dropBackupAndFail(Reason(error));
   error = WriteAllAt(file.get(), bytes, 0);
   if (error == 0 && ::ftruncate(file.get(), newSize) != 0) error = errno;
-  if (error == 0) KeepSetIdBits(file.get(), st);
+  if (error == 0) cleared.PutBack(file.get());
   if (error == 0) error = SyncToDisk(file.get());
   if (error != 0) {
     bool restored = WriteAllAt(file.get(), old, 0) == 0 &&
                     ::ftruncate(file.get(), static_cast<off_t>(old.size())) == 0;
     if (restored) {
-      KeepSetIdBits(file.get(), st);
+      cleared.PutBack(file.get());
       restored = SyncToDisk(file.get()) == 0;
     }
     if (restored) dropBackupAndFail(Reason(error));

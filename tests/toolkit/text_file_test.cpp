@@ -691,26 +691,36 @@ TEST_F(TextFileTest, ARewriteInPlaceByTheOwnerKeepsItsSetIdBits) {
   }
 }
 
-// trusted.* attributes are root's alone: a user other than root can neither
-// list, read nor set them. Root's save keeps them; another user's save keeps
-// them only where it rewrites the file in place, and drops them where it
-// replaces the file.
-TEST_F(TextFileTest, TrustedAttributesStayWhereTheSavingUserCanSeeThem) {
+// Some extended attributes are root's alone. A user other than root can
+// neither list, read nor set trusted.* ones: root's save keeps them, another
+// user's keeps them only where it rewrites the file in place, and drops them
+// where it replaces the file. A file's capabilities (security.capability),
+// which only root may set and which the kernel takes from a file on every
+// write, stay through root's saves, rewrite in place included.
+TEST_F(TextFileTest, AttributesOnlyRootMaySetStayThroughItsSaves) {
   if (::geteuid() != 0) {
-    std::printf("skipped: trusted attributes need root\n");
+    std::printf("skipped: these attributes need root\n");
     return;
   }
+  // Version 2 capabilities: cap_net_raw, permitted and effective.
+  const std::string capability =
+      std::string("\x01\x00\x00\x02\x00\x20\x00\x00", 8) + std::string(12, '\0');
   struct Case {
     const char* what;
+    const char* name;
+    std::string value;
     uid_t saver;
     bool hardLinked;
     bool kept;
   };
   const Case cases[] = {
-      {"root replaces", 0, false, true},
-      {"root rewrites in place", 0, true, true},
-      {"the owner rewrites in place", kNobody, true, true},
-      {"the owner replaces", kNobody, false, false},
+      {"trusted, root replaces", "trusted.origin", "tanzo", 0, false, true},
+      {"trusted, root rewrites in place", "trusted.origin", "tanzo", 0, true, true},
+      {"trusted, the owner rewrites in place", "trusted.origin", "tanzo", kNobody, true, true},
+      {"trusted, the owner replaces", "trusted.origin", "tanzo", kNobody, false, false},
+      {"capabilities, root replaces", "security.capability", capability, 0, false, true},
+      {"capabilities, root rewrites in place", "security.capability", capability, 0, true, true},
+      {"capabilities, the owner", "security.capability", capability, kNobody, false, false},
   };
   ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
   int n = 0;
@@ -722,15 +732,14 @@ TEST_F(TextFileTest, TrustedAttributesStayWhereTheSavingUserCanSeeThem) {
     const fs::path file = folder / "keys.c";
     Put(file, "old");
     ASSERT_EQ(::chown(file.c_str(), c.saver, c.saver), 0);
-    if (::lsetxattr(file.c_str(), "trusted.origin", "tanzo", 5, 0) != 0) {
-      std::printf("skipped: no trusted attributes here (%s)\n", std::strerror(errno));
-      return;
+    if (::lsetxattr(file.c_str(), c.name, c.value.data(), c.value.size(), 0) != 0) {
+      std::printf("%s: cannot be set here (%s), not tested\n", c.name, std::strerror(errno));
+      continue;
     }
     if (c.hardLinked) fs::create_hard_link(file, folder / "other.c");
     EXPECT_TRUE(c.saver == 0 ? !FailureOf(file, "new") : SaveAsUser(c.saver, file, "new"));
     EXPECT_EQ(ReadFile(file), "new");
-    EXPECT_EQ(Attribute(file, "trusted.origin"),
-              c.kept ? std::optional<std::string>("tanzo") : std::nullopt);
+    EXPECT_EQ(Attribute(file, c.name), c.kept ? std::optional<std::string>(c.value) : std::nullopt);
   }
 }
 
