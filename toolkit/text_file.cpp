@@ -16,10 +16,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -270,6 +272,20 @@ Target Resolve(const std::string& path) {
 // whatever name it has now.
 std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Whether `seen` is the file judged, as that file shows itself now. Its
+// descriptor follows the file wherever it goes, and on overlayfs also
+// through a copy-up: a file of the lower layer that is first opened for
+// writing (or renamed) is copied to the upper layer, and where overlayfs
+// cannot keep its inode number (one with several hard links, which the
+// copy-up parts) the very same file then shows a new one. So the file judged
+// is known by what its descriptor shows at the time of the check, not by
+// what it showed when it was judged. On every other file system the two are
+// the same.
+bool IsJudgedFile(const Target& target, const struct stat& seen) {
+  struct stat now {};
+  return ::fstat(target.node.get(), &now) == 0 && SameFile(now, seen);
+}
+
 // Opens the file judged through target.node again, for reading or writing.
 // Through /proc the very file judged is opened, never what a name shows now;
 // without /proc the name is opened, without following a link, without
@@ -281,9 +297,20 @@ int Reopen(const Target& target, int flags) {
   if (fd < 0 && errno == ENOENT) {
     fd = ::openat(target.folder.get(), target.name.c_str(), flags | O_NOFOLLOW);
   }
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    // An open that failed because the file lost its name meanwhile is told
+    // as such (overlayfs refuses to copy up a file no name leads to).
+    const int error = errno;
+    struct stat now {};
+    const bool named =
+        ::fstatat(target.folder.get(), target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        IsJudgedFile(target, now);
+    errno = named ? error : ESTALE;
+    return -1;
+  }
+  // Asked after the open, which may have copied the file up (overlayfs).
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !SameFile(st, target.st) || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !IsJudgedFile(target, st) || !S_ISREG(st.st_mode)) {
     ::close(fd);
     errno = ESTALE;
     return -1;
@@ -369,11 +396,27 @@ bool IsTempName(const std::string& entry, const std::string& name) {
   return true;
 }
 
+// Whether the process may give a file it made to another user (CAP_CHOWN,
+// as root has): then a save carries the owner of the file it replaces over
+// to its temporary file.
+bool MayGiveFilesAway() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return ::geteuid() == 0;
+  return (data[CAP_TO_INDEX(CAP_CHOWN)].effective & CAP_TO_MASK(CAP_CHOWN)) != 0;
+}
+
 // A save that was killed can leave its temporary file. The next save of the
-// same file removes such files of its own user, but only those no running
-// save holds: every save keeps its temporary file locked (flock) while it
-// needs it, and the kernel drops the lock of a process that ended.
+// same file removes such files, but only plain files with one link that no
+// running save holds (every save keeps its temporary file locked with flock
+// while it needs it, and the kernel drops the lock of a process that ended),
+// and only those its own user's saves could have left: the user's own, and
+// where the process may give files away, those of the file's owner, to whom
+// a save gives its temporary file before the rename. Another user's file is
+// never touched.
 void RemoveTempFilesOfKilledSaves(const Target& target) {
+  const uid_t self = ::geteuid();
+  const bool givenAway = target.node.valid() && target.st.st_uid != self && MayGiveFilesAway();
   const int fd = ::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   DIR* listing = ::fdopendir(fd);
@@ -396,8 +439,14 @@ void RemoveTempFilesOfKilledSaves(const Target& target) {
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
     if (!file.valid() || ::fstat(file.get(), &st) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) continue;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) continue;
+    if (st.st_uid != self && !(givenAway && st.st_uid == target.st.st_uid)) continue;
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    // The name must still lead to the file locked and judged.
+    if (::fstatat(target.folder.get(), name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFile(seen, st)) {
+      continue;
+    }
     ::unlinkat(target.folder.get(), name.c_str(), 0);
   }
 }
@@ -450,6 +499,22 @@ int ListNames(int fd, std::vector<std::string>& names) {
   }
 }
 
+// The value of one extended attribute: 0 or the error (ENODATA when the
+// file has none of that name).
+int ReadAttribute(int fd, const char* name, std::string& value) {
+  for (;;) {
+    const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+    if (size < 0) return errno;
+    value.resize(static_cast<size_t>(size));
+    const ssize_t got = ::fgetxattr(fd, name, value.data(), value.size());
+    if (got >= 0) {
+      value.resize(static_cast<size_t>(got));
+      return 0;
+    }
+    if (errno != ERANGE) return errno;
+  }
+}
+
 // Gives the new file the old one's extended attributes, and only those:
 // 0 or the error.
 int CopyAttributes(int from, int to) {
@@ -465,17 +530,7 @@ int CopyAttributes(int from, int to) {
   }
   for (const std::string& name : wanted) {
     std::string value;
-    for (;;) {
-      const ssize_t size = ::fgetxattr(from, name.c_str(), nullptr, 0);
-      if (size < 0) return errno;
-      value.resize(static_cast<size_t>(size));
-      const ssize_t got = ::fgetxattr(from, name.c_str(), value.data(), value.size());
-      if (got >= 0) {
-        value.resize(static_cast<size_t>(got));
-        break;
-      }
-      if (errno != ERANGE) return errno;
-    }
+    if (int error = ReadAttribute(from, name.c_str(), value)) return error;
     if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0) return errno;
   }
   return 0;
@@ -609,6 +664,34 @@ std::string WriteBackup(const Target& target, int file, const struct stat& st,
   DropTempAndFail(target, temp, Reason(EEXIST));
 }
 
+// What a write takes from a file: the kernel clears its set-user-ID and
+// set-group-ID bits when the writer lacks CAP_FSETID, and its capabilities
+// (security.capability) on every write. Read before the write, they are put
+// back after it where the user may: the bits by the file's owner (the kernel
+// drops the set-group-ID bit silently when the owner is not in the file's
+// group), the capabilities by root (CAP_SETFCAP). What cannot be put back is
+// no failure of the save.
+struct ClearedByWrite {
+  mode_t mode = 0;
+  bool hasCapabilities = false;
+  std::string capabilities;
+
+  ClearedByWrite(int fd, const struct stat& old) : mode(old.st_mode & 07777) {
+    hasCapabilities = ReadAttribute(fd, kCapabilities, capabilities) == 0;
+  }
+
+  void PutBack(int fd) const {
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) != mode) ::fchmod(fd, mode);
+    std::string left;
+    if (hasCapabilities && ReadAttribute(fd, kCapabilities, left) == ENODATA) {
+      ::fsetxattr(fd, kCapabilities, capabilities.data(), capabilities.size(), 0);
+    }
+  }
+
+  static constexpr const char* kCapabilities = "security.capability";
+};
+
 // A file with several hard links is one file under several names: replacing
 // it by rename would give only this name the new text. The same holds for a
 // file whose owner or attributes a new file could not carry. So it is
@@ -620,7 +703,8 @@ std::string WriteBackup(const Target& target, int file, const struct stat& st,
 //    before the file is touched: should the program be killed during the
 //    rewrite, the whole old text is there;
 // 3. the space a longer text needs is reserved;
-// 4. the text is written over the file, the file cut to its length and
+// 4. the text is written over the file, the file cut to its length, what
+//    the write cleared (set-ID bits, capabilities) put back, and the file
 //    flushed. If that fails, the old text is written back; if even that
 //    fails, the message says so and names the backup, which is then kept;
 // 5. the backup is removed.
@@ -655,15 +739,20 @@ void RewriteInPlace(const Target& target, std::string_view bytes, off_t newSize)
     dropBackupAndFail(kSwapped);
   }
 
+  const ClearedByWrite cleared(file.get(), st);
   int error = ReserveSpace(file.get(), st.st_size, newSize);
   if (error != 0) dropBackupAndFail(Reason(error));
   error = WriteAllAt(file.get(), bytes, 0);
   if (error == 0 && ::ftruncate(file.get(), newSize) != 0) error = errno;
+  if (error == 0) cleared.PutBack(file.get());
   if (error == 0) error = SyncToDisk(file.get());
   if (error != 0) {
-    const bool restored = WriteAllAt(file.get(), old, 0) == 0 &&
-                          ::ftruncate(file.get(), static_cast<off_t>(old.size())) == 0 &&
-                          SyncToDisk(file.get()) == 0;
+    bool restored = WriteAllAt(file.get(), old, 0) == 0 &&
+                    ::ftruncate(file.get(), static_cast<off_t>(old.size())) == 0;
+    if (restored) {
+      cleared.PutBack(file.get());
+      restored = SyncToDisk(file.get()) == 0;
+    }
     if (restored) dropBackupAndFail(Reason(error));
     NotWritten(target.chosen, Reason(error) +
                                   "; it may be damaged, and its previous text is in \"" +
@@ -708,7 +797,7 @@ void ReplaceByRename(const Target& target, std::string_view bytes, off_t newSize
   if (::renameat2(folder, temp.name.c_str(), folder, target.name.c_str(), RENAME_EXCHANGE) == 0) {
     struct stat out {};
     const bool judged = ::fstatat(folder, temp.name.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 &&
-                        SameFile(out, target.st);
+                        IsJudgedFile(target, out);
     if (!judged) {
       // Another node had taken the name: it goes back, untouched, and the
       // new text goes.
@@ -734,7 +823,7 @@ void ReplaceByRename(const Target& target, std::string_view bytes, off_t newSize
   // before the rename, which leaves a window of one system call.
   struct stat now {};
   if (::fstatat(folder, target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !SameFile(now, target.st)) {
+      !IsJudgedFile(target, now)) {
     DropTempAndFail(target, temp, kSwapped);
   }
   if (::renameat(folder, temp.name.c_str(), folder, target.name.c_str()) != 0) {

@@ -21,7 +21,8 @@ namespace tk {
 //   the rename are checked, and only then does it take the target's place.
 //   On any failure the temporary file is removed and an existing file keeps
 //   its bytes. A temporary file left by a save that was killed is removed by
-//   the next save of the same file.
+//   the user's next save of the same file, also one that root's save had
+//   already given to the file's owner.
 // - A replaced file keeps its owner, group, permission bits, ACL and
 //   extended attributes. Where the new file cannot carry all of them (only
 //   root may give a file away), the file is rewritten in place instead, as is
@@ -29,12 +30,16 @@ namespace tk {
 //   Before such a rewrite the old text is written to a backup beside it,
 //   "keys.c~" ("keys.c.~1~", ... when that name is taken), which is removed
 //   afterwards: if the process is killed during the rewrite, the whole old
-//   text is there.
+//   text is there. The set-ID bits and capabilities that the write clears
+//   are set again where the user may. Attributes the user cannot see
+//   (trusted.* for anyone but root) are kept only by a rewrite in place.
 // - What is at the path is judged by fstat of a descriptor that neither
 //   follows a link nor opens a device (O_PATH | O_NOFOLLOW); a path that is no
 //   regular file (a folder, a device, a FIFO, a socket) is refused without
 //   ever being opened. A node put at the name while the save runs is never
-//   replaced: the save is refused and the node left as it is.
+//   replaced: the save is refused and the node left as it is. The file is
+//   known by its descriptor, so the new inode number an overlayfs copy-up
+//   gives a lower-layer file is no such node.
 // - SIGXFSZ is blocked in the calling thread while the function runs, and a
 //   SIGXFSZ its own writes raised is taken back: a write past the process's
 //   file size limit fails as "File too large" instead of ending the process.

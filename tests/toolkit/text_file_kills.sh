@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # What a save leaves on disk when it is interrupted, made with strace on the
 # real system calls of text_file_writer:
-# - killed (SIGKILL) at each system call of a normal replace and of the
-#   rewrite in place of a file with two hard links: the chosen name holds the
-#   whole old or the whole new text, or else the backup "keys.c~" holds the
-#   whole old text; a hidden temporary file may stay, and the next save
-#   removes it;
+# - killed (SIGKILL) at each system call of a normal replace, of the
+#   rewrite in place of a file with two hard links, and of root's replace of
+#   another user's file (whose temporary file is given that user): the
+#   chosen name holds the whole old or the whole new text, or else the
+#   backup "keys.c~" holds the whole old text; a hidden temporary file may
+#   stay, and the next save removes it;
 # - stopped (SIGSTOP) between the check of the target and its replacement,
 #   while a FIFO, a device node or a symbolic link is put at the name: the
 #   node is never replaced and never opened for writing, and the save is
-#   refused.
+#   refused. The same on overlayfs, for a file of the lower layer, whose
+#   copy-up is no swap.
 # Usage: text_file_kills.sh <text_file_writer>
 set -euo pipefail
 writer=$1
@@ -54,12 +56,26 @@ only_temporaries_besides() {
   done
 }
 
+# put_old <dir> <kind>: the file a save of that kind starts from, in <dir>.
+put_old() {
+  cp "$old" "$1/keys.c"
+  case $2 in
+    rewrite) ln "$1/keys.c" "$1/other.c" ;;
+    given) chown 65534:65534 "$1/keys.c" ;;
+  esac
+}
+
+kinds="replace rewrite"
+if [ "$(id -u)" -eq 0 ]; then
+  kinds+=" given"
+else
+  echo "skipped: a save that gives its file to another user needs root"
+fi
 kills=0
-for kind in replace rewrite; do
+for kind in $kinds; do
   dir="$work/$kind"
   mkdir "$dir"
-  cp "$old" "$dir/keys.c"
-  [ $kind = rewrite ] && ln "$dir/keys.c" "$dir/other.c"
+  put_old "$dir" "$kind"
   calls=$(save_calls "$dir")
   rm -rf "$dir"
   [ -n "$calls" ] || fail "$kind: no system calls of a save found"
@@ -67,8 +83,7 @@ for kind in replace rewrite; do
     case="$kind, killed at $name #$occurrence"
     dir="$work/$kind"
     rm -rf "$dir" && mkdir "$dir"
-    cp "$old" "$dir/keys.c"
-    [ $kind = rewrite ] && ln "$dir/keys.c" "$dir/other.c"
+    put_old "$dir" "$kind"
     kill_at "$dir" "$name" "$occurrence"
     kills=$((kills + 1))
     if is_whole "$dir/keys.c" "$old" || is_whole "$dir/keys.c" "$new"; then
@@ -91,24 +106,38 @@ for kind in replace rewrite; do
     if [ -n "$(cd "$dir" && ls -A | grep "$temp_pattern" || true)" ]; then
       fail "$case: the next save left a temporary file"
     fi
+    if [ "$kind" = given ] && [ "$(stat -c %u:%g "$dir/keys.c")" != 65534:65534 ]; then
+      fail "$case: keys.c is no longer the other user's"
+    fi
   done <<<"$calls"
 done
 echo "$kills kill points checked"
 
-# swap_after <call> <occurrence> <kind> <node>: stops the save right after
-# that system call (strace delivers the injected signal when the call
+# put_swap_files <dir> <kind>: the files of a swap case.
+put_swap_files() {
+  cp "$old" "$1/keys.c"
+  [ "$2" = rewrite ] && ln "$1/keys.c" "$1/other.c"
+  printf 'victim' >"$1/victim"
+}
+
+# swap_after <call> <occurrence> <kind> <node> [<dir>]: stops the save right
+# after that system call (strace delivers the injected signal when the call
 # returns; the target was judged before), puts <node> (fifo, device or link)
 # at the name, lets the save go on, and checks that the node was neither
-# replaced nor opened for writing.
+# replaced nor opened for writing. <dir> holds the case's files already;
+# without it a folder of its own is made.
+swaps=0
 swap_after() {
-  local call=$1 occurrence=$2 kind=$3 node=$4
-  case="$kind, a $node put at the name after $call #$occurrence"
+  local call=$1 occurrence=$2 kind=$3 node=$4 dir=${5:-}
+  case="$kind, a $node put at the name after $call #$occurrence${dir:+ in $dir}"
   # A trace of its own: the wait below must never see an earlier run's stop.
-  local dir="$work/swap-$kind-$node" trace="$work/trace-$kind-$node-$call-$occurrence"
-  rm -rf "$dir" && mkdir "$dir"
-  cp "$old" "$dir/keys.c"
-  [ "$kind" = rewrite ] && ln "$dir/keys.c" "$dir/other.c"
-  printf 'victim' >"$dir/victim"
+  swaps=$((swaps + 1))
+  local trace="$work/trace-$swaps"
+  if [ -z "$dir" ]; then
+    dir="$work/swap-$kind-$node"
+    rm -rf "$dir" && mkdir "$dir"
+    put_swap_files "$dir" "$kind"
+  fi
   case $node in
     fifo) mkfifo "$dir/node" ;;
     device) mknod "$dir/node" c 1 3 ;;
@@ -169,5 +198,32 @@ for node in fifo device link; do
   swap_after faccessat2 1 rewrite $node
   swap_after fsync 2 rewrite $node
 done
+
+# On overlayfs, a file of the lower layer: a save copies it up (a file with
+# two hard links gets a new inode number), and a node put at the name is
+# still refused, before the copy-up and after it.
+overlay="$work/overlay"
+trap 'umount "$overlay/merged" 2>/dev/null || true; rm -rf "$work"' EXIT
+# fresh_overlay <kind>: mounts a new overlay whose lower layer holds the
+# files of a swap case; false where no overlay can be mounted.
+fresh_overlay() {
+  umount "$overlay/merged" 2>/dev/null || true
+  rm -rf "$overlay" && mkdir -p "$overlay"/{lower,upper,work,merged}
+  put_swap_files "$overlay/lower" "$1"
+  mount -t overlay overlay \
+    -o "lowerdir=$overlay/lower,upperdir=$overlay/upper,workdir=$overlay/work" "$overlay/merged" \
+    2>/dev/null
+}
+if ! fresh_overlay replace; then
+  echo "skipped: no overlay can be mounted here"
+else
+  for node in fifo link; do
+    for point in "faccessat2 1 replace" "fsync 1 replace" "faccessat2 1 rewrite" "fsync 2 rewrite"; do
+      read -r call occurrence kind <<<"$point"
+      fresh_overlay "$kind" || fail "overlay: mounting failed"
+      swap_after "$call" "$occurrence" "$kind" $node "$overlay/merged"
+    done
+  done
+fi
 
 finish "all kill and swap cases passed"

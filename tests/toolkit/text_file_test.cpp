@@ -4,8 +4,10 @@
 #include "toolkit/text_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -373,7 +375,10 @@ TEST_F(TextFileTest, AFileThatCannotBeCreatedIsTheirOwnError) {
 bool AsUser(uid_t uid, const std::function<bool()>& body) {
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) ::_exit(3);
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 ||
+        ::setresuid(uid, uid, uid) != 0) {
+      ::_exit(3);
+    }
     ::_exit(body() ? 0 : 1);
   }
   int status = 0;
@@ -381,7 +386,20 @@ bool AsUser(uid_t uid, const std::function<bool()>& body) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t kNobody = 65534;  // and its group, nogroup
+
+// Saves `text` into `file` as user `uid`; true when the save succeeded.
+bool SaveAsUser(uid_t uid, const fs::path& file, const std::string& text) {
+  return AsUser(uid, [&] {
+    try {
+      tk::WriteTextFileAtomically(file, text);
+      return true;
+    } catch (const tk::Error& error) {
+      std::printf("%s\n", error.what());
+      return false;
+    }
+  });
+}
 
 // In a sticky folder everyone may write to, another user's link is never
 // followed (the kernel's rule for such folders, which this machine may have
@@ -561,6 +579,170 @@ TEST_F(TextFileTest, TheNextSaveRemovesTemporaryFilesOfKilledSaves) {
                                       "keys.c"}));
 }
 
+// Root gives its temporary file the owner of the file it saves before the
+// rename, so a save killed after that leaves a file of that user; root's
+// next save of the file removes it. No save removes a file of that name that
+// it could not have left: one of a user who does not own the saved file, one
+// with a second link, one a running save holds; and a user who cannot give
+// files away leaves the owner's.
+TEST_F(TextFileTest, TheNextSaveRemovesTemporaryFilesItGaveTheFilesOwner) {
+  if (::geteuid() != 0) {
+    std::printf("skipped: files of other users need root to be made\n");
+    return;
+  }
+  constexpr uid_t kOwner = 4242;
+  constexpr uid_t kOtherUser = 4343;
+  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  const auto putOwned = [&](const fs::path& path, uid_t owner, mode_t mode) {
+    Put(path, "text");
+    EXPECT_EQ(::chown(path.c_str(), owner, owner), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+  };
+  putOwned(dir / "keys.c", kOwner, 0640);
+  putOwned(dir / ".keys.c.tanzo-0123abcd.tmp", kOwner, 0640);      // given to the owner
+  putOwned(dir / ".keys.c.tanzo-4567cdef.tmp", 0, 0600);           // not yet given away
+  putOwned(dir / ".keys.c.tanzo-22222222.tmp", kOtherUser, 0640);  // not the file's owner
+  putOwned(dir / ".keys.c.tanzo-33333333.tmp", kOwner, 0640);
+  fs::create_directory(dir / "elsewhere");
+  fs::create_hard_link(dir / ".keys.c.tanzo-33333333.tmp", dir / "elsewhere" / "linked");
+  putOwned(dir / ".keys.c.tanzo-89abcdef.tmp", kOwner, 0640);
+  const int held = ::open((dir / ".keys.c.tanzo-89abcdef.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  // Root's own file: the owner's leftover of that name is not root's.
+  putOwned(dir / "plain.c", 0, 0644);
+  putOwned(dir / ".plain.c.tanzo-0123abcd.tmp", kOwner, 0640);
+
+  tk::WriteTextFileAtomically(dir / "keys.c", "new");
+  tk::WriteTextFileAtomically(dir / "plain.c", "new");
+  ::close(held);
+  EXPECT_EQ(ReadFile(dir / "keys.c"), "new");
+  EXPECT_EQ(Lstat(dir / "keys.c").st_uid, kOwner);
+  EXPECT_EQ(Names(dir),
+            (std::vector<std::string>{".keys.c.tanzo-22222222.tmp", ".keys.c.tanzo-33333333.tmp",
+                                      ".keys.c.tanzo-89abcdef.tmp", ".plain.c.tanzo-0123abcd.tmp",
+                                      "elsewhere", "keys.c", "plain.c"}));
+
+  // A user who may write the owner's file, and remove any name in its folder.
+  const fs::path team = dir / "team";
+  fs::create_directory(team);
+  ASSERT_EQ(::chmod(team.c_str(), 0777), 0);
+  putOwned(team / "keys.c", kOwner, 0666);
+  putOwned(team / ".keys.c.tanzo-0123abcd.tmp", kOwner, 0640);
+  putOwned(team / ".keys.c.tanzo-4567cdef.tmp", kNobody, 0600);
+  EXPECT_TRUE(SaveAsUser(kNobody, team / "keys.c", "nobody's text"));
+  EXPECT_EQ(ReadFile(team / "keys.c"), "nobody's text");
+  EXPECT_EQ(Names(team), (std::vector<std::string>{".keys.c.tanzo-0123abcd.tmp", "keys.c"}));
+}
+
+// The kernel clears the set-user-ID and set-group-ID bits of a file written
+// by a user without CAP_FSETID. A rewrite in place by the file's owner sets
+// them again; set-group-ID on a group the owner is not in cannot be set by
+// them (the kernel drops it on chmod) and is lost.
+TEST_F(TextFileTest, ARewriteInPlaceByTheOwnerKeepsItsSetIdBits) {
+  if (::geteuid() != 0) {
+    std::printf("skipped: acting as another user needs root\n");
+    return;
+  }
+  constexpr gid_t kNotNobodys = 4343;
+  struct Case {
+    const char* what;
+    mode_t mode;
+    gid_t group;
+    bool hardLinked;  // else replaced, or rewritten where the group cannot be carried over
+    mode_t after;
+  };
+  const Case cases[] = {
+      {"set-user-ID, hard-linked", 04755, kNobody, true, 04755},
+      {"set-group-ID on the owner's group, hard-linked", 02775, kNobody, true, 02775},
+      {"both, hard-linked", 06750, kNobody, true, 06750},
+      {"set-group-ID on a group the owner is not in, hard-linked", 02775, kNotNobodys, true, 0775},
+      {"set-group-ID on a group the owner is not in", 02775, kNotNobodys, false, 0775},
+      {"set-user-ID", 04755, kNobody, false, 04755},
+  };
+  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = dir / std::to_string(++n);
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+    const fs::path file = folder / "keys.c";
+    Put(file, "the old decoder");
+    ASSERT_EQ(::chown(file.c_str(), kNobody, c.group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    std::vector<std::string> names{"keys.c"};
+    if (c.hardLinked) {
+      fs::create_hard_link(file, folder / "other.c");
+      names.push_back("other.c");
+    }
+    const ino_t inode = Lstat(file).st_ino;
+    EXPECT_TRUE(SaveAsUser(kNobody, file, "the new decoder"));
+    EXPECT_EQ(ReadFile(file), "the new decoder");
+    if (c.hardLinked || c.group == kNotNobodys) {
+      EXPECT_EQ(Lstat(file).st_ino, inode);  // rewritten in place
+    }
+    if (c.hardLinked) {
+      EXPECT_EQ(ReadFile(folder / "other.c"), "the new decoder");
+    }
+    EXPECT_EQ(Lstat(file).st_mode & 07777, c.after);
+    EXPECT_EQ(Lstat(file).st_uid, kNobody);
+    EXPECT_EQ(Lstat(file).st_gid, c.group);
+    EXPECT_EQ(Names(folder), names);
+  }
+}
+
+// Some extended attributes are root's alone. A user other than root can
+// neither list, read nor set trusted.* ones: root's save keeps them, another
+// user's keeps them only where it rewrites the file in place, and drops them
+// where it replaces the file. A file's capabilities (security.capability),
+// which only root may set and which the kernel takes from a file on every
+// write, stay through root's saves, rewrite in place included.
+TEST_F(TextFileTest, AttributesOnlyRootMaySetStayThroughItsSaves) {
+  if (::geteuid() != 0) {
+    std::printf("skipped: these attributes need root\n");
+    return;
+  }
+  // Version 2 capabilities: cap_net_raw, permitted and effective.
+  const std::string capability =
+      std::string("\x01\x00\x00\x02\x00\x20\x00\x00", 8) + std::string(12, '\0');
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string value;
+    uid_t saver;
+    bool hardLinked;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"trusted, root replaces", "trusted.origin", "tanzo", 0, false, true},
+      {"trusted, root rewrites in place", "trusted.origin", "tanzo", 0, true, true},
+      {"trusted, the owner rewrites in place", "trusted.origin", "tanzo", kNobody, true, true},
+      {"trusted, the owner replaces", "trusted.origin", "tanzo", kNobody, false, false},
+      {"capabilities, root replaces", "security.capability", capability, 0, false, true},
+      {"capabilities, root rewrites in place", "security.capability", capability, 0, true, true},
+      {"capabilities, the owner", "security.capability", capability, kNobody, false, false},
+  };
+  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = dir / std::to_string(++n);
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), c.saver, c.saver), 0);
+    const fs::path file = folder / "keys.c";
+    Put(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), c.saver, c.saver), 0);
+    if (::lsetxattr(file.c_str(), c.name, c.value.data(), c.value.size(), 0) != 0) {
+      std::printf("%s: cannot be set here (%s), not tested\n", c.name, std::strerror(errno));
+      continue;
+    }
+    if (c.hardLinked) fs::create_hard_link(file, folder / "other.c");
+    EXPECT_TRUE(c.saver == 0 ? !FailureOf(file, "new") : SaveAsUser(c.saver, file, "new"));
+    EXPECT_EQ(ReadFile(file), "new");
+    EXPECT_EQ(Attribute(file, c.name), c.kept ? std::optional<std::string>(c.value) : std::nullopt);
+  }
+}
+
 // Makes `depth` nested folders with names of `length` letters under `top`,
 // by descriptor (a path past PATH_MAX cannot be made in one call); the
 // deepest folder's descriptor.
@@ -646,6 +828,47 @@ TEST_F(TextFileTest, AFileSizeLimitIsAnErrorEvenWhenSigxfszIsNotIgnored) {
   EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(Names(dir).empty());
+}
+
+// On overlayfs a file of the lower layer is copied to the upper layer when
+// it is first changed; where overlayfs cannot keep its inode number (a file
+// with several hard links, which the copy-up parts) the very same file then
+// shows a new one. No other file took its place: the first save succeeds as
+// the later ones do, in a folder of either layer.
+TEST_F(TextFileTest, LowerLayerFilesOfAnOverlaySave) {
+  for (const char* folder : {"lower", "lower/sub", "upper", "work", "merged"}) {
+    fs::create_directory(dir / folder);
+  }
+  for (const char* folder : {"lower", "lower/sub"}) {
+    Put(dir / folder / "keys.c", "old");
+    ASSERT_EQ(::chmod((dir / folder / "keys.c").c_str(), 0640), 0);
+    fs::create_hard_link(dir / folder / "keys.c", dir / folder / "other.c");
+    Put(dir / folder / "plain.c", "old");
+  }
+  const fs::path merged = dir / "merged";
+  const std::string options = "lowerdir=" + (dir / "lower").string() +
+                              ",upperdir=" + (dir / "upper").string() +
+                              ",workdir=" + (dir / "work").string();
+  if (::mount("overlay", merged.c_str(), "overlay", 0, options.c_str()) != 0) {
+    std::printf("skipped: no overlay can be mounted here (%s)\n", std::strerror(errno));
+    return;
+  }
+  struct Unmount {
+    const fs::path& at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{merged};
+  for (const char* name : {"keys.c", "plain.c", "sub/keys.c", "sub/plain.c"}) {
+    for (const std::string text : {"first save", "second save"}) {
+      SCOPED_TRACE(std::string(name) + ", " + text);
+      const std::optional<Failure> failure = FailureOf(merged / name, text);
+      EXPECT_FALSE(failure) << failure->message;
+      EXPECT_EQ(ReadFile(merged / name), text);
+    }
+  }
+  EXPECT_EQ(Lstat(merged / "keys.c").st_mode & 07777, 0640u);
+  EXPECT_EQ(Lstat(merged / "sub" / "keys.c").st_mode & 07777, 0640u);
+  EXPECT_EQ(Names(merged), (std::vector<std::string>{"keys.c", "other.c", "plain.c", "sub"}));
+  EXPECT_EQ(Names(merged / "sub"), (std::vector<std::string>{"keys.c", "other.c", "plain.c"}));
 }
 
 }  // namespace
