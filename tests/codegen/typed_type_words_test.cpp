@@ -111,17 +111,38 @@ struct Decoder {
   std::vector<int64_t> readings;  // one inside each key's band
 };
 
-// What the compiler may say about a decoder: a signed reading compared with
-// "const unsigned int" limits (the README's list), and in C89 a C99 type.
-bool Allowed(const Decoder& d, const std::string& diagnostic, bool c89) {
+// The builds of every batch: the host's gcc and clang in C99 and C89, and
+// avr-gcc, whose int is 16 bits. The first build is linked and run.
+struct Compiler {
+  const char* command;
+  bool c89;
+  bool sixteenBitInt;
+};
+const Compiler kCompilers[] = {
+    {"gcc -std=c99 -Wall -Wextra", false, false},
+    {"clang -std=c99 -Wall -Wextra", false, false},
+    {"gcc -std=c89 -pedantic -Wall -Wextra", true, false},
+    {"clang -std=c89 -pedantic -Wall -Wextra", true, false},
+    {"avr-gcc -mmcu=atmega328p -std=c99 -Wall -Wextra", false, true},
+};
+
+// What a compiler may say about a decoder: a signed reading compared with
+// unsigned limit constants ("const unsigned int", and "static const uint16"
+// where int is 16 bits: the README's list), and in C89 a C99 type. Each
+// build reads the warnings from the compiler's output, which is what
+// -Werror would make fail, with these alone allowed.
+bool Allowed(const Decoder& d, const std::string& diagnostic, const Compiler& compiler) {
   const CodeOptions& o = d.file.options;
   if (diagnostic.find("-Wsign-compare") != std::string::npos) {
-    return o.constantKeyword == "  const unsigned int" && IsSignedType(o.dataTypeFromAD);
+    const bool unsignedLimits =
+        o.constantKeyword == "  const unsigned int" ||
+        (compiler.sixteenBitInt && o.constantKeyword == "  static const uint16");
+    return unsignedLimits && IsSignedType(o.dataTypeFromAD);
   }
   const bool c99Word = diagnostic.find("-Wlong-long") != std::string::npos ||
                        diagnostic.find("boolean types") != std::string::npos ||
                        diagnostic.find("'_Bool' is a C99 extension") != std::string::npos;
-  return c89 && c99Word && (IsC99Type(o.dataTypeFromAD) || IsC99Type(o.keyCodeReturnType));
+  return compiler.c89 && c99Word && (IsC99Type(o.dataTypeFromAD) || IsC99Type(o.keyCodeReturnType));
 }
 
 // "name.c:12:3: warning: ..." lines by the file they name.
@@ -135,10 +156,6 @@ std::map<std::string, std::vector<std::string>> DiagnosticsByFile(const std::str
   }
   return byFile;
 }
-
-const char* const kBuilds[] = {"gcc -std=c99 -Wall -Wextra", "clang -std=c99 -Wall -Wextra",
-                               "gcc -std=c89 -pedantic -Wall -Wextra",
-                               "clang -std=c89 -pedantic -Wall -Wextra"};
 
 // One batch file of decoders and a main that runs each over its keys: the
 // first six readings of a key give no key (the debounce), the seventh the
@@ -218,40 +235,54 @@ void CompileAndRunAll(const std::vector<Decoder>& decoders) {
       const fs::path source = dir.path() / ("batch" + std::to_string(b) + ".c");
       std::ofstream(source, std::ios::binary) << BatchSource(decoders, first, end);
       const fs::path exe = dir.path() / ("batch" + std::to_string(b));
-      for (const char* build : kBuilds) {
-        const bool run = build == kBuilds[0];
-        const bool c89 = std::string(build).find("c89") != std::string::npos;
+      for (const Compiler& compiler : kCompilers) {
+        const bool run = &compiler == &kCompilers[0];
+        const std::string build = compiler.command;
         const test_support::CommandResult compiled = test_support::RunCommand(
             "cd '" + dir.path().string() + "' && " + build + " " + source.filename().string() +
             (run ? " -o '" + exe.string() + "'" : " -fsyntax-only"));
+        // d12.c and glue12.c belong to decoder 12; head.c and main.c to none.
+        std::map<size_t, std::vector<std::string>> byDecoder;
         for (const auto& [file, lines] : DiagnosticsByFile(compiled.output)) {
-          // d12.c and glue12.c belong to decoder 12.
           const size_t digits = file.find_first_of("0123456789");
           const size_t n =
               digits == std::string::npos ? decoders.size() : std::stoul(file.substr(digits));
+          byDecoder[n].insert(byDecoder[n].end(), lines.begin(), lines.end());
+        }
+        bool ownChecksOnly = true;
+        for (const auto& [n, lines] : byDecoder) {
+          const CodeOptions* o = n < decoders.size() ? &decoders[n].file.options : nullptr;
+          // Where int is 16 bits, the file's own check stops a decoder whose
+          // type is too narrow there ("#error \"Data type from A/D: int cannot
+          // hold ..."): nothing else of it counts.
+          const bool stopped = o && std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+                                 return line.find("error: #error \"") != std::string::npos;
+                               });
+          if (stopped) continue;
           for (const std::string& line : lines) {
-            if (n < decoders.size() && Allowed(decoders[n], line, c89)) continue;
-            const CodeOptions* o = n < decoders.size() ? &decoders[n].file.options : nullptr;
+            if (o && Allowed(decoders[n], line, compiler)) continue;
+            if (line.find(" error: ") != std::string::npos) ownChecksOnly = false;
             const std::string types = o ? "key code type \"" + o->keyCodeReturnType +
                                               "\", reading type \"" + o->dataTypeFromAD + "\", " +
                                               std::to_string(decoders[n].file.adBits) + " bits"
                                         : "";
-            fail(std::string(build) + ": " + line +
+            fail(build + ": " + line +
                      (o ? "\n  limits \"" + o->constantKeyword + "\", key codes \"" +
                               o->constantKeycodeKeyword + "\", " + types
                         : ""),
                  types);
           }
         }
-        if (compiled.status != 0) {
-          fail(std::string(build) + " does not build batch " + std::to_string(b) + ":\n" +
+        if (compiled.status != 0 && (!compiler.sixteenBitInt || !ownChecksOnly)) {
+          fail(build + " does not build batch " + std::to_string(b) + ":\n" +
                compiled.output.substr(0, 2000));
           continue;
         }
         if (!run) continue;
         const test_support::CommandResult ran = test_support::RunCommand("'" + exe.string() + "'");
-        if (ran.status != 0)
+        if (ran.status != 0) {
           fail("batch " + std::to_string(b) + " decodes wrongly:\n" + ran.output);
+        }
       }
     }
   };
@@ -286,9 +317,10 @@ std::vector<std::string> UsesCTakesSilently(const std::vector<std::string>& uses
       c << "#line 1 \"s" << n << ".c\"\n" << batch[n] << "\n";
     std::ofstream(dir.path() / "uses.c", std::ios::binary) << c.str();
     std::set<size_t> found;
-    for (const char* build : kBuilds) {
-      const auto output = test_support::RunCommand("cd '" + dir.path().string() + "' && " + build +
-                                                   " -fsyntax-only uses.c")
+    for (const Compiler& compiler : kCompilers) {
+      if (compiler.sixteenBitInt) continue;
+      const auto output = test_support::RunCommand("cd '" + dir.path().string() + "' && " +
+                                                   compiler.command + " -fsyntax-only uses.c")
                               .output;
       for (const auto& [file, lines] : DiagnosticsByFile(output)) {
         if (file.front() == 's') found.insert(std::stoul(file.substr(1)));
