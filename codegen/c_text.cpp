@@ -376,12 +376,31 @@ void WriteDebounce(LineWriter& out) {
   out.AddAll(kDebounce);
 }
 
+// A type text as a declaration takes it. C takes the storage class anywhere
+// among the type's words, but compilers warn where it does not stand first
+// (gcc's -Wold-style-declaration, which -Wextra turns on): "int register" is
+// written "register int". A text with the storage class first, or with
+// none, is written as typed.
+std::string StorageClassFirst(std::string_view typed) {
+  const std::vector<std::string> words = Words(typed);
+  const auto storage = std::find_if(words.begin(), words.end(), [](const std::string& word) {
+    return word == "register" || word == "static";
+  });
+  if (storage == words.end() || storage == words.begin()) return std::string(typed);
+  std::string text = *storage;
+  for (auto word = words.begin(); word != words.end(); ++word) {
+    if (word != storage) text += " " + *word;
+  }
+  return text;
+}
+
 void WriteDecoder(const CFileInputs& in, LineWriter& out) {
   const CodeOptions& o = in.options;
   // Where a type's width is the target's, the compiler stops with a message
   // rather than build a decoder that misreads on a narrower target.
   for (std::string& line : TargetChecks(in.keys, o, in.adBits)) out.Add(std::move(line));
-  out.Add(o.keyCodeReturnType + " DecodeKeys( " + o.dataTypeFromAD + " ADValue)");
+  out.Add(o.keyCodeReturnType + " DecodeKeys( " + StorageClassFirst(o.dataTypeFromAD) +
+          " ADValue)");
   out.Add("  {");
   WriteConstants(in, out);
   WriteVariables(in, out);
@@ -528,7 +547,9 @@ TypeReading ReadNumberType(std::string_view declaration) {
   // The type words each counted; C allows them in any order.
   static const char* const kTypeWords[] = {"signed", "unsigned", "char",   "short", "int",
                                            "long",   "float",    "double", "_Bool", "bool"};
+  static const char* const kSpecialWords[] = {"static", "const", "volatile", "register"};
   std::array<int, std::size(kTypeWords)> count{};
+  std::array<int, std::size(kSpecialWords)> specialCount{};
   int typeWords = 0;
   std::vector<std::string> ownNames;
   TypeReading result;
@@ -537,7 +558,17 @@ TypeReading ReadNumberType(std::string_view declaration) {
       result.problem = "it is not a C type name (only letters, digits, underscores and blanks).";
       return result;
     }
-    if (word == "static" || word == "const" || word == "volatile" || word == "register") continue;
+    // Storage class and qualifiers say nothing of the range. C89 allows
+    // each once; a second one stops the compiler ("register register") or
+    // draws a warning ("const const").
+    const auto* special = std::find(std::begin(kSpecialWords), std::end(kSpecialWords), word);
+    if (special != std::end(kSpecialWords)) {
+      if (++specialCount[static_cast<size_t>(special - std::begin(kSpecialWords))] > 1) {
+        result.problem = "\"" + word + "\" may be written only once.";
+        return result;
+      }
+      continue;
+    }
     const auto* at = std::find(std::begin(kTypeWords), std::end(kTypeWords), word);
     if (at != std::end(kTypeWords)) {
       ++count[static_cast<size_t>(at - std::begin(kTypeWords))];

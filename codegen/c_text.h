@@ -200,8 +200,11 @@ struct NumberType {
 // The type a type text or a declaration ("static const uint8") names,
 // without storage class and qualifiers. `problem` says why it names none:
 // no type word or name at all, a word that is no C identifier, a keyword that
-// does not belong in a type that holds a number, two names, or type words C
-// does not allow together ("short short", "unsigned signed", "float int").
+// does not belong in a type that holds a number, two names, type words C
+// does not allow together ("short short", "unsigned signed", "float int"), or
+// a storage class or qualifier written twice ("register register", "const
+// const"), which C89 allows once. Storage class and qualifiers may stand
+// anywhere among the words; the file writes the storage class first.
 struct TypeReading {
   std::optional<NumberType> type;
   std::string problem;

@@ -236,6 +236,13 @@ TEST(CodegenCheckKeysForCode, TypedTypesMustNameOneNumberType) {
       {false, "const", "does not name one type"},
       {false, "const volatile unsigned short", nullptr},
       {false, "register int", nullptr},
+      // C89 allows a storage class or qualifier once; the storage class may
+      // stand anywhere, and the file writes it first.
+      {false, "register register int", "\"register\" may be written only once."},
+      {false, "const int const", "\"const\" may be written only once."},
+      {false, "volatile unsigned volatile", "\"volatile\" may be written only once."},
+      {false, "int register", nullptr},
+      {false, "int const volatile register", nullptr},
       {false, "uint16_t", nullptr},
       {false, "float", nullptr},
   };

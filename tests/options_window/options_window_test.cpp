@@ -446,5 +446,40 @@ TEST_F(ReadingTypeTest, ATopLimitAtTheTypesLargestValueCompilesWithoutWarnings) 
   EXPECT_TRUE(messages.empty());
 }
 
+// A type typed into the list with a word C allows once written twice is
+// refused before the save dialog, naming the list and the text; a storage
+// class typed after the type is written first, and the file compiles without
+// a warning.
+TEST_F(ReadingTypeTest, TypedStorageClassAndQualifiersGiveCleanC) {
+  FindDefaultDesign();
+  QLineEdit* edit = CodeGeneratorWIInstance().ADTypeCB().QtComboBox()->lineEdit();
+  edit->selectAll();
+  QTest::keyClicks(edit, "register register int");
+  ASSERT_EQ(w->DataTypeFromAD, "register register int");
+  EXPECT_EQ(Generate(), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "keys.c"));
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "The data type from A/D \"register register int\" cannot be used: "
+                          "\"register\" may be written only once. Choose a type in File > "
+                          "Preferences..., then generate again."});
+  messages.clear();
+  edit->selectAll();
+  QTest::keyClicks(edit, "unsigned const register int");
+  const auto text = Generate();
+  ASSERT_TRUE(text.has_value()) << (messages.empty() ? "" : messages.front());
+  EXPECT_NE(text->find("\nchar DecodeKeys( register unsigned const int ADValue)\n"),
+            std::string::npos)
+      << *text;
+  for (const char* compiler : {"gcc", "clang"}) {
+    for (const char* standard : {"-std=c99", "-std=c89 -pedantic"}) {
+      const std::string command = "cd '" + dir.path().string() + "' && " + compiler + " " +
+                                  standard + " -Wall -Wextra -Werror -fsyntax-only keys.c";
+      const test_support::CommandResult built = test_support::RunCommand(command);
+      EXPECT_EQ(built.status, 0) << command << "\n" << built.output;
+    }
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 }  // namespace
 }  // namespace tanzo
