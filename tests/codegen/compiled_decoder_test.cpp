@@ -14,9 +14,12 @@
 #include <thread>
 
 #include "codegen/c_text.h"
+#include "solver/design_check.h"
 #include "solver/e_series.h"
+#include "solver/input_check.h"
 #include "solver/resistor_search.h"
 #include "tests/support/codegen_fixtures.h"
+#include "tests/support/recorded_designs.h"
 #include "tests/support/test_files.h"
 
 namespace tanzo {
@@ -655,6 +658,32 @@ TEST(CodegenCompiledDecoder, FindsE6DesignsWithBandsOutOfLadderOrder) {
       builds.push_back(std::move(b));
     }
   }
+  CompileAll(builds);
+}
+
+// Typed ladders whose keys, once checked, lie apart but out of ladder order,
+// often several columns interleaved with gaps of every width between the
+// bands: each decoder gives each plain key its code over its whole band and
+// no key in a gap, swept over every count (readings of more than 16 bits
+// sampled around every limit).
+TEST(CodegenCompiledDecoder, CheckedTypedDesignsOutOfLadderOrder) {
+  std::vector<Build> builds;
+  for (const testing::RecordedDesign& d : testing::TypedDesigns(600)) {
+    if (DesignRefusal(d.ladder, d.parameters)) continue;
+    const KeyGrid checked =
+        CheckDiff(d.keys, d.ladder, d.parameters, d.maxColumn + 1, d.maxRow + 1).keys;
+    const std::vector<LadderKey> keys = testing::LimitsOfGoodKeys(d.ladder, d.parameters, checked);
+    bool outOfOrder = false;
+    for (size_t k = 0; k + 1 < keys.size(); ++k) outOfOrder |= keys[k].high >= keys[k + 1].low;
+    if (!outOfOrder) continue;
+    Build b;
+    b.file = FileFor(keys, d.parameters.bits);
+    b.file.options.dataTypeFromAD = "long";
+    ASSERT_EQ(CheckKeysForCode(keys, b.file.options, d.parameters.bits), std::nullopt) << d.name;
+    b.name = BuildName(builds.size(), {d.name});
+    builds.push_back(std::move(b));
+  }
+  ASSERT_GE(builds.size(), 20u);
   CompileAll(builds);
 }
 
