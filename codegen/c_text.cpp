@@ -315,11 +315,18 @@ void WriteVariables(const CFileInputs& in, LineWriter& out) {
   out.AddEmpty(1);
 }
 
+// The key with the largest limit: the top of the range, wherever its code
+// puts it.
+const LadderKey& TopKey(const std::vector<LadderKey>& keys) {
+  return *std::max_element(keys.begin(), keys.end(),
+                           [](const LadderKey& a, const LadderKey& b) { return a.high < b.high; });
+}
+
 // The range guard, the if-tree that sets KeyCode, and the branch for readings
 // above the top key: no key, and the debounce starts over.
 void WriteRangeTest(const CFileInputs& in, LineWriter& out) {
   const TreeTests tests = TreeTestsFor(in.options, in.adBits);
-  const LadderKey& top = in.keys.back();
+  const LadderKey& top = TopKey(in.keys);
   // With "#define" limits and a top limit at the largest value the reading's
   // type holds, no reading lies above the top key: the guard would always be
   // true (which gcc -Wextra rejects), and its else branch could never run.
@@ -467,12 +474,6 @@ std::string KeyPlace(const LadderKey& key) {
   const int64_t row = RowFromBottomOf(key.index) + 1;
   return "column " + PaddedDecimal(column, 1) + ", row " + PaddedDecimal(row, 1) +
          " from the bottom";
-}
-
-// The largest key limit.
-const LadderKey& TopKey(const std::vector<LadderKey>& keys) {
-  return *std::max_element(keys.begin(), keys.end(),
-                           [](const LadderKey& a, const LadderKey& b) { return a.high < b.high; });
 }
 
 // "holds counts only up to 255", or for a floating type, which holds every

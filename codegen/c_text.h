@@ -86,7 +86,7 @@ struct CFileInputs {
 // Why no decoder can be written for these keys and options, or nothing when
 // one can: no key, a key name that is no usable C identifier, a duplicate
 // name, an empty type or one whose words make no C type, A/D bands that are
-// empty, out of order or overlap, a type of the reading that holds every
+// empty or overlap, a type of the reading that holds every
 // count of an A/D converter of `adBits` bits on no target (RangeOf's widest),
 // or a limit that fits the type of its constant or of the reading on no
 // target. What some targets' types hold is checked in the file instead
@@ -95,12 +95,12 @@ std::optional<std::string> CheckKeysForCode(const std::vector<LadderKey>& keys,
                                             const CodeOptions& options, int64_t adBits);
 
 // Why the keys' A/D bands cannot make a working decoder, or nothing when they
-// can: a band that is empty, two bands that overlap (the first pair in ladder
-// order; the design check marks both keys of every such pair), or two keys
-// whose bands lie out of ladder order without overlapping (which the check
-// does not mark). Each message says what helps: other resistor values for
-// bands that overlap or lie out of order, a correct resistor value or
-// tolerance for an empty band.
+// can: a band that is empty, or two bands that overlap (the first pair in
+// ladder order; the design check marks both keys of every such pair). Bands
+// need not rise in ladder order: the decoder's tree takes the keys in the
+// order of their bands. Each message says what helps: other resistor values
+// for bands that overlap, a correct resistor value or tolerance for an empty
+// band.
 std::optional<std::string> CheckKeyBands(const std::vector<LadderKey>& keys);
 
 // Raised by GenCCodeText for inputs that CheckKeysForCode refuses.
@@ -138,8 +138,10 @@ TreeTests TreeTestsFor(const CodeOptions& options, int64_t adBits);
 
 // Writes the if-tree over the keys lower .. upper (key codes) into `lines`
 // from index `line` on, advancing `line` past the last line written. `lines`
-// grows as needed. `tests` says which comparisons are left out. Always
-// returns 0.
+// grows as needed. The tree takes these keys in the order of their A/D bands,
+// lowest first, whatever their codes (keys whose bands rise with their codes
+// stay in code order); their bands must not overlap. `tests` says which
+// comparisons are left out. Always returns 0.
 int64_t GenCCodeTree(int64_t upper, int64_t lower, const std::string& indent, int64_t& line,
                      std::vector<std::string>& lines, const std::vector<LadderKey>& keys,
                      const TreeTests& tests = {});

@@ -1,5 +1,8 @@
-// The decoder's if-tree: each level halves the range of keys, relying on the
-// keys' A/D bands rising with their key codes.
+// The decoder's if-tree: each level halves the range of keys, taken in the
+// order of their A/D bands, lowest first. A key's code and limits are its
+// own constants, named after it, so the tree may visit the keys in another
+// order than their codes: typed values, and some of Find's E6 ladders, put a
+// column's bottom key below the top key of the column before it.
 #include <algorithm>
 
 #include "codegen/c_text.h"
@@ -59,6 +62,10 @@ void AssignLeaf(std::vector<std::string>& lines, int64_t& line, const std::strin
   Put(lines, line, s + "      KeyCode = " + name + "_KeyCode;");
 }
 
+void WriteTree(int64_t upper, int64_t lower, const std::string& indent, int64_t& line,
+               std::vector<std::string>& lines, const std::vector<LadderKey>& keys,
+               const TreeTests& tests);
+
 // Readings up to key mid's high limit: the keys lower .. mid.
 void LowerBranch(int64_t upper, int64_t lower, int64_t mid, const std::string& s, int64_t& line,
                  std::vector<std::string>& lines, const std::vector<LadderKey>& keys,
@@ -70,7 +77,7 @@ void LowerBranch(int64_t upper, int64_t lower, int64_t mid, const std::string& s
       AssignLeaf(lines, line, s, NameOf(keys, lower));
     }
   } else {
-    GenCCodeTree(mid, lower, s + "  ", line, lines, keys, tests);
+    WriteTree(mid, lower, s + "  ", line, lines, keys, tests);
   }
 }
 
@@ -91,11 +98,18 @@ TreeTests TreeTestsFor(const CodeOptions& options, int64_t adBits) {
   return tests;
 }
 
-int64_t GenCCodeTree(int64_t upper, int64_t lower, const std::string& indent, int64_t& line,
-                     std::vector<std::string>& lines, const std::vector<LadderKey>& keys,
-                     const TreeTests& tests) {
+namespace {
+
+// The tree over the keys lower .. upper of `keys`, which lie in the order of
+// their bands: a reading above key mid's high limit can only be one of the
+// keys above mid, and a reading at or below it one of lower .. mid. A reading
+// in a gap between two bands ends at the key above the gap, whose low limit
+// turns it away.
+void WriteTree(int64_t upper, int64_t lower, const std::string& indent, int64_t& line,
+               std::vector<std::string>& lines, const std::vector<LadderKey>& keys,
+               const TreeTests& tests) {
   const std::string s = indent + "  ";
-  // Key codes are non-negative and small: this is the integer half, rounded
+  // Positions are non-negative and small: this is the integer half, rounded
   // down.
   const int64_t mid = lower + (upper - lower) / 2;
 
@@ -104,7 +118,7 @@ int64_t GenCCodeTree(int64_t upper, int64_t lower, const std::string& indent, in
     // taken. With rising bands this is a tree of one key whose band reaches
     // the largest reading.
     LowerBranch(upper, lower, mid, s, line, lines, keys, tests);
-    return 0;
+    return;
   }
   Put(lines, line, s + "if (ADValue > " + NameOf(keys, mid) + "_HiLimit )");
   Put(lines, line, s + "  {");
@@ -118,13 +132,33 @@ int64_t GenCCodeTree(int64_t upper, int64_t lower, const std::string& indent, in
     Put(lines, line, s + "    ");
     Put(lines, line, s + "    ");
   } else {
-    GenCCodeTree(upper, mid + 1, s + "  ", line, lines, keys, tests);
+    WriteTree(upper, mid + 1, s + "  ", line, lines, keys, tests);
   }
   Put(lines, line, s + "   } ");
   Put(lines, line, s + "    else");
   Put(lines, line, s + "   { ");
   LowerBranch(upper, lower, mid, s, line, lines, keys, tests);
   Put(lines, line, s + "   } ");
+}
+
+}  // namespace
+
+int64_t GenCCodeTree(int64_t upper, int64_t lower, const std::string& indent, int64_t& line,
+                     std::vector<std::string>& lines, const std::vector<LadderKey>& keys,
+                     const TreeTests& tests) {
+  // The keys of the tree by their bands, lowest first; a stable sort, so that
+  // keys whose bands rise with their codes keep their places. Positions
+  // outside `keys` stay as they are and name no key.
+  std::vector<LadderKey> ordered = keys;
+  const int64_t first = std::max<int64_t>(lower, 0);
+  const int64_t last = std::min<int64_t>(upper, static_cast<int64_t>(keys.size()) - 1);
+  if (first < last) {
+    std::stable_sort(ordered.begin() + first, ordered.begin() + last + 1,
+                     [](const LadderKey& a, const LadderKey& b) {
+                       return a.low != b.low ? a.low < b.low : a.high < b.high;
+                     });
+  }
+  WriteTree(upper, lower, indent, line, lines, ordered, tests);
   return 0;
 }
 

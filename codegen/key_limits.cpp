@@ -38,7 +38,8 @@ KeyLimitsResult ComputeKeyLimits(const KeyLimitInputs& in) {
     entry.index = i;
     entry.name = in.names[static_cast<size_t>(i)];
   }
-  // The decoder takes ladder order as the order of rising counts.
+  // The key codes follow ladder order; the decoder's tree takes the keys in
+  // the order of their bands, which may differ.
   for (int64_t i : LadderOrder()) {
     if (in.isKey[static_cast<size_t>(i)]) result.keys.push_back(limits[static_cast<size_t>(i)]);
   }
@@ -65,19 +66,6 @@ std::optional<std::string> CheckKeyBands(const std::vector<LadderKey>& keys) {
                "values and run Check (keys it marks are left out of the code), then generate "
                "again.";
       }
-    }
-  }
-  // The decoder's key codes follow ladder order and its tree takes that as
-  // the order of rising counts.
-  for (size_t k = 0; k + 1 < keys.size(); ++k) {
-    if (keys[k].high >= keys[k + 1].low) {
-      return "The A/D ranges of keys " + Named(keys[k]) + " and " + Named(keys[k + 1]) +
-             " are out of order: " + keys[k + 1].name + " comes after " + keys[k].name +
-             " in ladder order (column by column, each from the bottom row up) but reads "
-             "lower, and the decoder relies on that order. The ranges do not overlap, so Check "
-             "does not mark these keys. Other resistor values are needed, each column resistor "
-             "larger than the row resistors in use added together: use Find Resistor Values, "
-             "then generate again.";
     }
   }
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -313,12 +314,6 @@ TEST_F(GenerateCodeTest, RefusalsComeBeforeTheDialog) {
        [](TanzoWI& w) { w.HiSideREF(1).SetText("100"); },
        {"KeyPad_1 (180 to 191)", "KeyPad_4 (187 to 198)", "overlap", "Check marks both keys",
         "Other resistor values are needed"}},
-      // Smaller, but not so small: column 1 lies between the keys of column 0
-      // without meeting them.
-      {"bands out of order",
-       [](TanzoWI& w) { w.HiSideREF(1).SetText("1k"); },
-       {"KeyPad_2 (307 to 321)", "KeyPad_3 (", "are out of order", "Check does not mark",
-        "Other resistor values are needed"}},
       {"an empty type", [](TanzoWI& w) { w.KeyCodeReturnType = ""; }, {"key code return type"}},
   };
   for (const Case& c : cases) {
@@ -338,6 +333,111 @@ TEST_F(GenerateCodeTest, RefusalsComeBeforeTheDialog) {
     }
     EXPECT_TRUE(FilesInDir().empty());
   }
+}
+
+// Compiles a saved decoder with the host's C compiler, calls it with every
+// count of a converter of `bits` bits, each reading ten times over, and says
+// where the last call's key is not the one whose band holds the reading
+// (key code = place in `keys`; none: 127). Empty when every count decodes.
+std::string DecodesEveryCount(const fs::path& file, const std::vector<std::array<int64_t, 4>>& keys,
+                              int64_t bits) {
+  const fs::path main = file.parent_path() / "sweep.c";
+  const fs::path exe = file.parent_path() / "sweep";
+  std::ostringstream c;
+  c << "#include <stdio.h>\n#include \"" << file.filename().string() << "\"\n";
+  c << "static const long lows[] = {";
+  for (const auto& key : keys) c << key[1] << "L,";
+  c << "};\nstatic const long highs[] = {";
+  for (const auto& key : keys) c << key[0] << "L,";
+  c << "};\n";
+  c << "int main(void) {\n  long v;\n  int k, call, got = 127, failures = 0;\n";
+  c << "  for (v = 0; v < " << (int64_t{1} << bits) << "L; ++v) {\n";
+  c << "    int expected = 127;\n";
+  c << "    for (k = 0; k < " << keys.size() << "; ++k) {\n";
+  c << "      if (lows[k] <= v && v <= highs[k]) expected = k;\n";
+  c << "    }\n";
+  c << "    for (call = 0; call < 10; ++call) got = DecodeKeys(v);\n";
+  c << "    if (got != expected && failures++ < 10) {\n";
+  c << "      printf(\"reading %ld gave %d, its band's key is %d\\n\", v, got, expected);\n";
+  c << "    }\n  }\n  return failures != 0;\n}\n";
+  std::ofstream(main, std::ios::binary) << c.str();
+  const test_support::CommandResult built = test_support::RunCommand(
+      "cc -std=c99 -Wall -Wextra -Werror '" + main.string() + "' -o '" + exe.string() + "'");
+  if (built.status != 0) return "does not compile:\n" + built.output;
+  const test_support::CommandResult ran = test_support::RunCommand("'" + exe.string() + "'");
+  return ran.status == 0 ? "" : ran.output;
+}
+
+// Find's E6 values for 3 columns of 8 keys: seven 3.3k rows add up to more
+// than the 22k column, so the bottom key of columns 2 and 3 each reads below
+// the top key of the column before it (182..187 below 190..195), apart from
+// every other band. Find and
+// Check call all 24 keys good, and Generate Code writes the decoder with no
+// message or question; it gives every count of every band its key. So does a
+// column resistor typed after a find that sets column 2 between the keys of
+// column 1.
+TEST_F(GenerateCodeTest, KeysFoundGoodGenerateWhereTheirBandsLeaveLadderOrder) {
+  const fs::path file = dir / "keys.c";
+  const auto expectOutOfLadderOrder = [&](size_t count) {
+    bool outOfOrder = false;
+    for (size_t k = 0; k + 1 < count; ++k) {
+      outOfOrder |= w->KeysInAssendingADValue[k][0] >= w->KeysInAssendingADValue[k + 1][1];
+    }
+    EXPECT_TRUE(outOfOrder) << "the bands rise in ladder order";
+  };
+
+  Type(w->ContactREF(), "5");
+  Type(w->NumColEF(), "3");
+  Type(w->NumRowEF(), "8");
+  Type(w->ADResEF(), "10");
+  Type(w->ADAccEF(), "2");
+  Type(w->ADMaxImpEF(), "100k");
+  Type(w->EVoltageEF(), "5");
+  // E6 is the first row of the series list.
+  w->SeriesPU().QtComboBox()->setFocus();
+  QTest::keyClick(w->SeriesPU().QtComboBox(), Qt::Key_Home);
+  ASSERT_EQ(w->SeriesPU().SelectedRowIndex(), 0);
+  ASSERT_EQ(w->RPercent().Text(), "20");
+  Type(w->RPercent(), "0.1");
+  Type(w->RTempCoEF(), "0");
+  Type(w->TempMaxEF(), "40");
+  Type(w->TempMinEF(), "10");
+  Click(w->PushButton1());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(w->HiSideREF(0).Text(), "100k");
+  EXPECT_EQ(w->HiSideREF(1).Text(), "22k");
+  EXPECT_EQ(w->HiSideREF(2).Text(), "22k");
+  for (int64_t r = 0; r < 7; ++r) EXPECT_EQ(w->LoSideREF(r).Text(), "3.3k") << r;
+  const std::string allGood = "24 good keys and 0 keys with overlapping A/D ranges.";
+  EXPECT_EQ(w->WarningsST().Text(), allGood);
+  Click(w->CheckPB());
+  EXPECT_EQ(w->WarningsST().Text(), allGood);
+  Generate(file);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(prompts.size(), 1u);
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_NE(ReadFile(file).find("/*       24 keys, 10 bit A/D converter"), std::string::npos);
+  expectOutOfLadderOrder(24);
+  const std::vector<std::array<int64_t, 4>> found(w->KeysInAssendingADValue.begin(),
+                                                  w->KeysInAssendingADValue.begin() + 24);
+  EXPECT_EQ(DecodesEveryCount(file, found, 10), "");
+
+  // The default keypad with its second column's resistor typed smaller
+  // after the find: column 2 lies between the keys of column 1 without
+  // meeting them.
+  tk::CloseAllWindowsNow();
+  w = &TanzoWIInstance();
+  prompts.clear();
+  FindDefaultDesign();
+  Type(w->HiSideREF(1), "1k");
+  Generate(file);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(prompts.size(), 1u);
+  expectOutOfLadderOrder(6);
+  const std::vector<std::array<int64_t, 4>> typed(w->KeysInAssendingADValue.begin(),
+                                                  w->KeysInAssendingADValue.begin() + 6);
+  EXPECT_EQ(DecodesEveryCount(file, typed, 10), "");
 }
 
 // Values typed after a find put two keys that are no ladder neighbours into

@@ -423,6 +423,42 @@ TEST(CodegenDecoderText, NoRangeTestWhenNoReadingLiesAboveTheTopKey) {
   }
 }
 
+// Keys whose bands do not rise with their codes (key 1 reads above key 2):
+// the key table and the constants keep the codes in ladder order, the range
+// guard closes at the top band's key, and the tree takes the keys by band.
+TEST(CodegenDecoderText, KeysOutOfLadderOrderKeepTheirCodesAndTheGuardTakesTheTopBand) {
+  CFileInputs in = DefaultFileInputs(KeysWithBands({0, 300, 100}, {50, 350, 150}));
+  auto lines = FileLines(in);
+  EXPECT_EQ(lines[14],
+            FittedLine("/*     00300   0x012C     00350   0x015E       01        KeyPad_1"));
+  EXPECT_EQ(lines[15],
+            FittedLine("/*     00100   0x0064     00150   0x0096       02        KeyPad_2"));
+  const size_t f = FindLine(lines, "char DecodeKeys(");
+  const std::vector<std::string> constants = {
+      "    #define  KeyPad_0_LoLimit  0",   "    #define  KeyPad_0_HiLimit  50",
+      "    #define  KeyPad_0_KeyCode  0",   "    #define  KeyPad_1_LoLimit  300",
+      "    #define  KeyPad_1_HiLimit  350", "    #define  KeyPad_1_KeyCode  1",
+      "    #define  KeyPad_2_LoLimit  100", "    #define  KeyPad_2_HiLimit  150",
+      "    #define  KeyPad_2_KeyCode  2",
+  };
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + f + 2, lines.begin() + f + 11), constants);
+  size_t at = FindLine(lines, "KeyCode=KeyNONE;");
+  EXPECT_EQ(lines[at + 1], "  if (ADValue<= KeyPad_1_HiLimit)");
+  // By band: 0, 2, 1; the split is at key 2, the middle band.
+  EXPECT_EQ(lines[at + 3], "      if (ADValue > KeyPad_2_HiLimit )");
+
+  // With the top band at the reading type's largest value, no range test:
+  // the note names that band's key, not the last code's.
+  in.keys = KeysWithBands({0, 200, 100}, {50, 255, 150});
+  in.adBits = 8;
+  in.options.dataTypeFromAD = "unsigned char";
+  lines = FileLines(in);
+  at = FindLine(lines, "KeyCode=KeyNONE;");
+  EXPECT_EQ(lines[at + 1],
+            "  /* No range test: no unsigned char reading lies above KeyPad_1_HiLimit */");
+  EXPECT_EQ(GenCCodeText(in).find("StableKeyCount=0;"), std::string::npos);
+}
+
 TEST(CodegenDecoderText, LineEndIsAParameterAndTheFileEndsWithTwo) {
   CFileInputs in = DefaultFileInputs(kSixKeys);
   const std::string lf = GenCCodeText(in);

@@ -15,6 +15,10 @@ TEST(CodegenCheckKeysForCode, AcceptsAWorkingDesign) {
   EXPECT_EQ(CheckKeysForCode(KeysWithBands({0, 180, 330}, {3, 200, 350}), {}, 10), std::nullopt);
   // Neighbouring bands may touch without a gap.
   EXPECT_EQ(CheckKeysForCode(KeysWithBands({0, 4, 5}, {3, 4, 9}), {}, 10), std::nullopt);
+  // Bands that do not rise with the key codes, apart or touching: the
+  // decoder's tree takes the keys in the order of their bands.
+  EXPECT_EQ(CheckKeysForCode(KeysWithBands({0, 300, 100}, {50, 350, 150}), {}, 10), std::nullopt);
+  EXPECT_EQ(CheckKeysForCode(KeysWithBands({10, 0, 20, 5}, {19, 4, 30, 9}), {}, 10), std::nullopt);
 }
 
 TEST(CodegenCheckKeysForCode, RefusalsNameTheKeyAndTheReason) {
@@ -43,12 +47,8 @@ TEST(CodegenCheckKeysForCode, RefusalsNameTheKeyAndTheReason) {
        KeysWithBands({0, 10, 14}, {5, 15, 25}),
        {"KeyPad_1 (10 to 15)", "KeyPad_2 (14 to 25)", "overlap"}},
       {"touching", KeysWithBands({0, 5}, {5, 9}), {"KeyPad_0 (0 to 5)", "KeyPad_1 (5 to 9)"}},
-      {"out of order",
-       KeysWithBands({0, 300, 100}, {50, 350, 150}),
-       {"KeyPad_1", "KeyPad_2", "out of order", "Check does not mark",
-        "Other resistor values are needed"}},
-      // Keys 2 and 3 are out of order, but keys 1 and 3 overlap: the overlap,
-      // which the check marks, is named first.
+      // Keys 2 and 3 are out of ladder order, and keys 1 and 3 overlap: the
+      // overlap, which the check marks, is named.
       {"overlap of keys that are no ladder neighbours",
        KeysWithBands({0, 37, 57, 40}, {5, 43, 63, 46}),
        {"KeyPad_1 (37 to 43)", "KeyPad_3 (40 to 46)", "overlap", "Check marks both keys",

@@ -14,7 +14,12 @@
 #include <thread>
 
 #include "codegen/c_text.h"
+#include "solver/design_check.h"
+#include "solver/e_series.h"
+#include "solver/input_check.h"
+#include "solver/resistor_search.h"
 #include "tests/support/codegen_fixtures.h"
+#include "tests/support/recorded_designs.h"
 #include "tests/support/test_files.h"
 
 namespace tanzo {
@@ -70,7 +75,10 @@ std::string Harness(const std::vector<LadderKey>& keys, int64_t counts) {
   c << "static const int keyCount = " << keys.size() << ";\n";
   c << "static const long sampledCount = " << sampled.size() << "L;\n";
   c << "static const long counts = " << counts << "L;\n";
-  c << "static const long top = " << keys.back().high << "L;\n";
+  // The highest band's key need not be the last code's.
+  int64_t top = keys.empty() ? -1 : keys.front().high;
+  for (const LadderKey& key : keys) top = std::max(top, key.high);
+  c << "static const long top = " << top << "L;\n";
   c << R"(static long above, firstChange;
 static int failures = 0;
 static void Fail(const char* what, long reading, int call, int got) {
@@ -567,6 +575,116 @@ TEST(CodegenCompiledDecoder, TypesCheckedInTheFileStopSixteenBitCompilers) {
     }
   }
   fs::remove_all(root);
+}
+
+// Find's E6 ladders for eight rows, in both modes, where the row resistors
+// add up to more than a column resistor: a column's bottom key reads below the
+// top key of the column before it, without any two bands meeting. Check
+// leaves all keys plain, or (the "marked" designs) marks some and leaves the
+// rest out of ladder order. Every one generates, and its decoder gives each
+// plain key its code over its whole band, swept over every count, with
+// "#define" and with declared constants.
+TEST(CodegenCompiledDecoder, FindsE6DesignsWithBandsOutOfLadderOrder) {
+  struct Design {
+    const char* name;
+    int64_t columns;
+    bool enhanced;
+    DesignParameters p;
+    double maxImpedance;
+    const char* pullUp;  // Find's values: pull-up, first column, first row
+    const char* column;
+    const char* row;
+    size_t goodKeys;
+  };
+  // clang-format off
+  //                                          tolerance tempco tMax tMin contact accuracy vref bits
+  const Design designs[] = {
+      {"3x8_fewest_10bit", 3, false,        {0.1,     0,     40,  10,  5,      2,       5,   10}, 100e3, "100k", "22k", "3.3k", 24},
+      {"3x8_fewest_12bit_0.5pct", 3, false, {0.5,     0,     40,  10,  5,      1,       5,   12}, 100e3, "100k", "22k", "3.3k", 24},
+      {"2x8_fewest_8bit", 2, false,         {0.1,     0,     40,  10,  5,      1,       5,    8}, 22e3,  "22k",  "10k", "1.5k", 16},
+      {"8x8_fewest_12bit", 8, false,        {0.1,     0,     40,  10,  5,      1,       5,   12}, 100e3, "100k", "10k", "1.5k", 64},
+      {"8x8_fewest_12bit_marked", 8, false, {0.5,     0,     40,  10,  5,      2,       5,   12}, 100e3, "100k", "10k", "1.5k", 34},
+      {"4x8_fewest_9bit_50ppm", 4, false,   {0.1,     50,    70, -20,  10,     0,       5,    9}, 47e3,  "47k",  "10k", "1.5k", 32},
+      {"3x8_enhanced_10bit", 3, true,       {0.5,     0,     40,  10,  5,      2,       5,   10}, 100e3, "100k", "22.0k", "3.30k", 24},
+      {"6x8_enhanced_10bit", 6, true,       {0.1,     0,     40,  10,  5,      1,       5,   10}, 47e3,  "47k",  "6.80k", "1.00k", 48},
+      {"8x8_enhanced_11bit", 8, true,       {0.1,     0,     40,  10,  5,      2,       5,   11}, 10e3,  "10k",  "1.00k", "150", 64},
+      {"8x8_enhanced_12bit", 8, true,       {0.25,    0,     40,  10,  5,      1,     3.3,   12}, 10e3,  "10k",  "1.00k", "150", 64},
+      {"5x8_enhanced_12bit_50ppm", 5, true, {0.1,     50,    70, -20,  10,     1,       5,   12}, 10e3,  "10k",  "1.50k", "220", 40},
+      {"8x8_enhanced_12bit_marked", 8, true, {0.5,    0,     40,  10,  5,      2,       5,   12}, 10e3,  "10k",  "1.00k", "150", 35},
+  };
+  // clang-format on
+  SeriesChoice e6;
+  ASSERT_TRUE(SeriesOfRow(0, &e6));
+  std::vector<Build> builds;
+  for (const Design& d : designs) {
+    SCOPED_TRACE(d.name);
+    FindInputs find;
+    find.series = e6.series;
+    find.digits = e6.digits;
+    find.keys.fill(KeyState::Empty);
+    for (int64_t c = 0; c < d.columns; ++c) {
+      for (int64_t r = 0; r < 8; ++r) {
+        find.keys[static_cast<size_t>(KeyIndex(r, c))] = KeyState::Key;
+      }
+    }
+    find.maxRow = 7;
+    find.maxColumn = d.columns - 1;
+    find.maxImpedance = d.maxImpedance;
+    find.enhanced = d.enhanced;
+    find.parameters = d.p;
+    const FindResult found = FindResistorValues(find);
+    ASSERT_TRUE(found.ok) << found.message;
+    EXPECT_EQ(found.hiSide[0], d.pullUp);
+    EXPECT_EQ(found.hiSide[1], d.column);
+    EXPECT_EQ(found.loSide[0], d.row);
+    const std::vector<LadderKey> keys = testing::LimitsOfGoodKeys(
+        LadderFromTexts(found.hiSide, found.loSide), d.p, found.check.keys);
+    ASSERT_EQ(keys.size(), d.goodKeys);
+    bool outOfOrder = false;
+    for (size_t k = 0; k + 1 < keys.size(); ++k) outOfOrder |= keys[k].high >= keys[k + 1].low;
+    EXPECT_TRUE(outOfOrder) << "the bands rise in ladder order";
+    const std::pair<CodeOptions, const char*> choices[] = {
+        {CodeOptions{}, "defaults"},
+        {Options(kLimitStyles[1], kKeyCodeStyles[1], "unsigned char", "unsigned int"), "const"},
+        {Options(kLimitStyles[0], kKeyCodeStyles[2], "uint8", d.p.bits <= 8 ? "uint8" : "uint16"),
+         "uint"},
+    };
+    for (const auto& [options, what] : choices) {
+      Build b;
+      b.file = FileFor(keys, d.p.bits);
+      b.file.options = options;
+      ASSERT_EQ(CheckKeysForCode(keys, options, d.p.bits), std::nullopt) << what;
+      b.name = BuildName(builds.size(), {d.name, what});
+      builds.push_back(std::move(b));
+    }
+  }
+  CompileAll(builds);
+}
+
+// Typed ladders whose keys, once checked, lie apart but out of ladder order,
+// often several columns interleaved with gaps of every width between the
+// bands: each decoder gives each plain key its code over its whole band and
+// no key in a gap, swept over every count (readings of more than 16 bits
+// sampled around every limit).
+TEST(CodegenCompiledDecoder, CheckedTypedDesignsOutOfLadderOrder) {
+  std::vector<Build> builds;
+  for (const testing::RecordedDesign& d : testing::TypedDesigns(600)) {
+    if (DesignRefusal(d.ladder, d.parameters)) continue;
+    const KeyGrid checked =
+        CheckDiff(d.keys, d.ladder, d.parameters, d.maxColumn + 1, d.maxRow + 1).keys;
+    const std::vector<LadderKey> keys = testing::LimitsOfGoodKeys(d.ladder, d.parameters, checked);
+    bool outOfOrder = false;
+    for (size_t k = 0; k + 1 < keys.size(); ++k) outOfOrder |= keys[k].high >= keys[k + 1].low;
+    if (!outOfOrder) continue;
+    Build b;
+    b.file = FileFor(keys, d.parameters.bits);
+    b.file.options.dataTypeFromAD = "long";
+    ASSERT_EQ(CheckKeysForCode(keys, b.file.options, d.parameters.bits), std::nullopt) << d.name;
+    b.name = BuildName(builds.size(), {d.name});
+    builds.push_back(std::move(b));
+  }
+  ASSERT_GE(builds.size(), 20u);
+  CompileAll(builds);
 }
 
 TEST(CodegenCompiledDecoder, FieldTextsCannotEndTheHeaderComment) {

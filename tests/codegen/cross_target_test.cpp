@@ -151,12 +151,46 @@ SweepDesign EnhancedE192Keypad(int64_t bits) {
   return design;
 }
 
+// A 3 x 8 keypad in E6 as Find writes it (100k, 22k, 3.3k): seven 3.3k rows
+// add up to more than the 22k column, so the bottom key of columns 2 and 3
+// each reads below the top key of the column before it. The check calls all 24 keys
+// good; the decoder's tree takes them by band, not by key code.
+SweepDesign E6KeypadOutOfLadderOrder() {
+  SeriesChoice series;
+  EXPECT_TRUE(SeriesOfRow(0, &series));
+  FindInputs find;
+  find.series = series.series;
+  find.digits = series.digits;
+  find.keys.fill(KeyState::Empty);
+  for (int64_t c = 0; c < 3; ++c) {
+    for (int64_t r = 0; r < 8; ++r) find.keys[static_cast<size_t>(KeyIndex(r, c))] = KeyState::Key;
+  }
+  find.maxRow = 7;
+  find.maxColumn = 2;
+  find.maxImpedance = 100e3;
+  find.parameters = {0.1, 0, 40, 10, 5, 2, 5, 10};
+  const FindResult found = FindResistorValues(find);
+  EXPECT_TRUE(found.ok) << found.message;
+  SweepDesign design{"3x8_E6_out_of_ladder_order_10bit",
+                     testing::LimitsOfGoodKeys(LadderFromTexts(found.hiSide, found.loSide),
+                                               find.parameters, found.check.keys),
+                     10};
+  EXPECT_EQ(design.keys.size(), 24u) << design.name;
+  bool outOfOrder = false;
+  for (size_t k = 0; k + 1 < design.keys.size(); ++k) {
+    outOfOrder |= design.keys[k].high >= design.keys[k + 1].low;
+  }
+  EXPECT_TRUE(outOfOrder) << design.name << ": the bands rise in ladder order";
+  return design;
+}
+
 std::vector<SweepDesign> SweepDesigns() {
   std::vector<SweepDesign> designs;
   designs.push_back(
       {"default_keypad_10bit", ComputeKeyLimits(testing::DefaultKeypadInputs(10)).keys, 10});
   designs.push_back(EnhancedE192Keypad(12));
   designs.push_back(EnhancedE192Keypad(16));
+  designs.push_back(E6KeypadOutOfLadderOrder());
   // The default ladder with its second column's bottom key alone: no key
   // below its band and none above.
   KeyLimitInputs one = testing::DefaultKeypadInputs(10);
@@ -239,6 +273,13 @@ Sweep SweepOf(const std::vector<LadderKey>& keys, int64_t bits) {
   }
   const int64_t stride = top < 1024 ? 1 : ((top + 1) / 1600) | 1;
   for (int64_t v = 0; v <= top; v += stride) readings.insert(v);
+  // The ends of the keys' range, wherever their codes put them.
+  int64_t lowest = top;
+  int64_t highest = 0;
+  for (const LadderKey& key : keys) {
+    lowest = std::min(lowest, key.low);
+    highest = std::max(highest, key.high);
+  }
   Sweep sweep;
   for (int64_t v : readings) {
     const int code = ModelCode(keys, v);
@@ -250,9 +291,9 @@ Sweep SweepOf(const std::vector<LadderKey>& keys, int64_t bits) {
       }
     }
     if (reset == v && code != kNoKey) {
-      if (keys.back().high < top) {
+      if (highest < top) {
         reset = top;
-      } else if (keys.front().low > 0) {
+      } else if (lowest > 0) {
         reset = 0;
       }
     }
@@ -557,11 +598,18 @@ std::vector<Build> SweepBuilds() {
   std::vector<Build> builds;
   for (const SweepDesign& design : SweepDesigns()) {
     EXPECT_FALSE(design.keys.empty()) << design.name;
+    const size_t before = builds.size();
     for (const NamedOptions& options : SweepOptions()) {
       if (CheckKeysForCode(design.keys, options.options, design.bits)) continue;
       if (GuaranteedLargest(options.options.dataTypeFromAD) < LargestCount(design.bits)) continue;
       builds.push_back({design.name + "-" + options.name, design, options});
     }
+    // The default options are among those taken: a design refused with them
+    // would be left out of the sweep unseen.
+    EXPECT_GT(builds.size(), before) << design.name << " is refused with every option choice";
+    EXPECT_EQ(CheckKeysForCode(design.keys, SweepOptions().front().options, design.bits),
+              std::nullopt)
+        << design.name;
   }
   return builds;
 }

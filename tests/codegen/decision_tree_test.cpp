@@ -216,7 +216,7 @@ TEST(CodegenDecisionTree, SixtyFourKeysSplitInHalvesSixLevelsDeep) {
 }
 
 TEST(CodegenDecisionTree, ALowerKeyAtZeroOtherThanKeyZeroGetsTheShortForm) {
-  // Keys 2 and 3 both lie in the lower half; key 2's band starts at 0.
+  // Key 2's band starts at 0, below key 0's: the tree takes it first.
   std::vector<LadderKey> keys = KeysWithBands({5, 10, 0, 20}, {8, 15, 3, 25});
   const auto lines = Tree(keys);
   const auto shortForm =
@@ -227,6 +227,63 @@ TEST(CodegenDecisionTree, ALowerKeyAtZeroOtherThanKeyZeroGetsTheShortForm) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "            if (ADValue >= KeyPad_0_LoLimit )"),
             lines.end());
   EXPECT_EQ(lines.size(), Tree(KeysWithBands({0, 10, 20, 30}, {5, 15, 25, 35})).size());
+}
+
+// Two columns whose bands interleave, with gaps between all of them, as typed
+// values or some of Find's E6 ladders give: the key codes follow the ladder
+// (0, 1, 2 in the first column, 3, 4, 5 in the second), the tree follows the
+// bands. It is the tree of the same keys listed by band, each with its own
+// name, so that a reading above a split's high limit can only be a key above
+// it.
+TEST(CodegenDecisionTree, KeysAreTakenInTheOrderOfTheirBands) {
+  const auto interleaved = KeysWithBands({0, 40, 80, 20, 60, 100}, {9, 49, 89, 29, 69, 109});
+  const std::vector<LadderKey> byBand = {interleaved[0], interleaved[3], interleaved[1],
+                                         interleaved[4], interleaved[2], interleaved[5]};
+  for (const TreeTests& tests : {TreeTests{}, kEveryTest, kUnsignedCharMacros}) {
+    EXPECT_EQ(Tree(interleaved, tests), Tree(byBand, tests));
+  }
+  const auto lines = Tree(interleaved);
+  // By band: 0, 3, 1 | 4, 2, 5. The first split is at the third band (key 1),
+  // the upper half splits at its middle band (key 2), the lower at key 3.
+  EXPECT_EQ(lines[0], "      if (ADValue > KeyPad_1_HiLimit )");
+  EXPECT_EQ(lines[2], "          if (ADValue > KeyPad_2_HiLimit )");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "          if (ADValue > KeyPad_3_HiLimit )"),
+            lines.end());
+  // The key at the top of the range closes its own band with its low limit.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "            if (ADValue >= KeyPad_5_LoLimit )"),
+            lines.end());
+
+  // A band above all the others, whatever its code, leaves nothing above it
+  // for an unsigned char reading: no split at it, as for rising bands.
+  const auto topFirst = KeysWithBands({200, 0, 100}, {255, 50, 150});
+  const auto rising = std::vector<LadderKey>{topFirst[1], topFirst[2], topFirst[0]};
+  EXPECT_EQ(Tree(topFirst, kUnsignedCharMacros), Tree(rising, kUnsignedCharMacros));
+  for (const std::string& line : Tree(topFirst, kUnsignedCharMacros)) {
+    EXPECT_EQ(line.find("KeyPad_0_HiLimit"), std::string::npos) << line;
+  }
+}
+
+// The tree of the keys lower .. upper takes only those keys, by band; the
+// keys outside keep their places.
+TEST(CodegenDecisionTree, APartOfTheKeysIsOrderedOnItsOwn) {
+  const auto keys = KeysWithBands({50, 0, 30, 10}, {59, 5, 39, 19});
+  std::vector<std::string> part;
+  int64_t line = 0;
+  GenCCodeTree(2, 1, "    ", line, part, keys);
+  // Keys 1 and 2 rise already; key 0 above them and key 3 between them are
+  // not in this tree.
+  std::vector<std::string> expected;
+  line = 0;
+  GenCCodeTree(1, 0, "    ", line, expected, KeysWithBands({0, 30}, {5, 39}));
+  for (std::string& text : expected) {
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"KeyPad_1", "KeyPad_2"}, {"KeyPad_0", "KeyPad_1"}}) {
+      for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
+        text.replace(at, from.size(), to);
+      }
+    }
+  }
+  EXPECT_EQ(part, expected);
 }
 
 TEST(CodegenDecisionTree, WritesFromTheGivenLineAndGrowsTheArray) {

@@ -102,6 +102,7 @@ TEST(CodegenKeyLimits, NoKeyAndDegenerateInputs) {
 // then marks. Over the stream of typed designs, many out of ladder order.
 TEST(CodegenKeyLimits, AgreeWithTheDesignCheck) {
   int64_t refusedAsOverlap = 0;
+  int64_t outOfLadderOrder = 0;
   for (const testing::RecordedDesign& d : testing::TypedDesigns(600)) {
     SCOPED_TRACE(d.name);
     KeyLimitInputs in;
@@ -135,12 +136,17 @@ TEST(CodegenKeyLimits, AgreeWithTheDesignCheck) {
       EXPECT_EQ(key.low, band->low) << key.name;
       EXPECT_EQ(key.high, band->high) << key.name;
     }
-    const auto problem = CheckKeyBands(after);
-    if (problem) {
-      EXPECT_NE(problem->find("are out of order"), std::string::npos) << *problem;
+    // The keys the check leaves plain make a decoder, in ladder order or not.
+    EXPECT_EQ(CheckKeyBands(after), std::nullopt);
+    for (size_t k = 0; k + 1 < after.size(); ++k) {
+      if (after[k].high >= after[k + 1].low) {
+        ++outOfLadderOrder;
+        break;
+      }
     }
   }
   EXPECT_GT(refusedAsOverlap, 0);
+  EXPECT_GT(outOfLadderOrder, 0);
 }
 
 // The worked example of keys out of ladder order: before a check the
