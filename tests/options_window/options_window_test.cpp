@@ -206,6 +206,59 @@ TEST_F(OptionsWindowTest, ListsCopyTheirTextUnchanged) {
   EXPECT_EQ(w->KeyCodeReturnType, "unsigned char");
 }
 
+// Keys come as the platform delivers them: to the window, which hands them to
+// the control with the focus. An Alt or Meta chord types nothing into either
+// list and leaves the type in force; AltGr characters and plain keys type.
+TEST_F(OptionsWindowTest, AltAndMetaChordsTypeNothingIntoTheTypeLists) {
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  o.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&o));
+  const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QTest::sendKeyEvent(QTest::Press, o.windowHandle(), key, text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, o.windowHandle(), key, text, modifiers);
+  };
+  struct Case {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    const char* result;  // of "unsigned" with the cursor at its end
+  } cases[] = {
+      {"Alt+Q", Qt::Key_Q, Qt::AltModifier, "q", "unsigned"},
+      {"Alt+Shift+Q", Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, "Q", "unsigned"},
+      {"Super+Q", Qt::Key_Q, Qt::MetaModifier, "q", "unsigned"},
+      {"Alt+1", Qt::Key_1, Qt::AltModifier, "1", "unsigned"},
+      {"Alt+Shift+1", Qt::Key_Exclam, Qt::AltModifier | Qt::ShiftModifier, "!", "unsigned"},
+      {"Alt+X", Qt::Key_X, Qt::AltModifier, "x", "unsigned"},
+      {"AltGr+Q", Qt::Key_Q, Qt::GroupSwitchModifier, "@", "unsigned@"},
+      {"Space", Qt::Key_Space, {}, " ", "unsigned "},
+  };
+  struct List {
+    tk::ComboBox& list;
+    const std::string& inForce;
+  } lists[] = {{o.ADTypeCB(), w->DataTypeFromAD}, {o.KeyCodeReturnTypeCB(), w->KeyCodeReturnType}};
+  for (const List& l : lists) {
+    l.list.SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), l.list.Widget());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(l.list.Name() + ": " + c.what);
+      QLineEdit* edit = l.list.QtComboBox()->lineEdit();
+      edit->setText("unsigned");
+      edit->end(false);
+      press(c.key, c.modifiers, QString::fromUtf8(c.text));
+      EXPECT_EQ(l.list.Text(), c.result);
+      EXPECT_EQ(l.inForce, c.result);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+  }
+  // A chord without a character keeps its meaning: Alt+Down opens the list.
+  press(Qt::Key_Down, Qt::AltModifier, {});
+  EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+  press(Qt::Key_Escape, {}, {});
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(w->KeyCodeReturnType, "unsigned ");
+}
+
 // Picking the row already shown keeps the type in force; another row chooses
 // its type.
 TEST_F(OptionsWindowTest, PickingTheShownRowKeepsItAndAnotherChoosesIt) {
