@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -106,47 +107,81 @@ constexpr tk::FormHandler<CodeGeneratorWI> kHandlers[] = {
 
 constexpr std::string_view kHandledEvents[] = {"Layout", "CreateControls"};
 
-// The three writes of a declaration choice: the group's keyword, its line
-// delimiter and the shared assignment operator, each on the calculator window
-// as TanzoWIInstance gives it at that moment.
-void WriteChoice(std::string TanzoWI::*keyword, std::string TanzoWI::*delimiter,
-                 std::string_view keywordText, std::string_view delimiterText,
-                 std::string_view operatorText) {
-  TanzoWIInstance().*keyword = std::string(keywordText);
-  TanzoWIInstance().*delimiter = std::string(delimiterText);
-  TanzoWIInstance().ConstantAssignmentOperator = std::string(operatorText);
-}
-
-void WriteLimitChoice(std::string_view keyword, std::string_view delimiter, std::string_view op) {
-  WriteChoice(&TanzoWI::ConstantKeyword, &TanzoWI::ConstantLineDelimiter, keyword, delimiter, op);
-}
-
-void WriteKeyCodeChoice(std::string_view keyword, std::string_view delimiter, std::string_view op) {
-  WriteChoice(&TanzoWI::ConstantKeycodeKeyword, &TanzoWI::KeycodeConstantLineDelimiter, keyword,
-              delimiter, op);
-}
-
-// The radio buttons of one group with the keyword each writes.
+// A radio button's declaration choice: the keyword and line delimiter of its
+// group, and the assignment operator the groups share.
 struct KeywordButton {
   const char* button;
   std::string_view keyword;
+  std::string_view delimiter;
+  std::string_view assignment;
 };
-constexpr KeywordButton kLimitButtons[] = {{"DefineRB", "#define"},
-                                           {"ConstantInt", "const unsigned int"},
-                                           {"ConstantUint8RB", "static const uint8"},
-                                           {"ConstantUint8RB2", "static const uint16"}};
-constexpr KeywordButton kKeyCodeButtons[] = {{"DefineRB1", "#define"},
-                                             {"ConstantInt1", "static const char"},
-                                             {"ConstantUint8RB1", "static const uint8"}};
+
+constexpr KeywordButton kLimitButtons[] = {
+    {"DefineRB", "  #define", "", " "},
+    {"ConstantInt", "  const unsigned int", ";", " = "},
+    {"ConstantUint8RB", "  static const uint8", ";", " = "},
+    {"ConstantUint8RB2", "  static const uint16", ";", " = "},
+};
+constexpr KeywordButton kKeyCodeButtons[] = {
+    {"DefineRB1", "  #define", "", " "},
+    {"ConstantInt1", "  static const char", ";", " = "},
+    {"ConstantUint8RB1", "  static const uint8", ";", " = "},
+};
+
+// One group of radio buttons and the calculator window's options it sets.
+struct ButtonGroup {
+  std::string TanzoWI::*keyword;
+  std::string TanzoWI::*delimiter;
+  std::span<const KeywordButton> buttons;
+};
+
+constexpr ButtonGroup kLimitGroup{&TanzoWI::ConstantKeyword, &TanzoWI::ConstantLineDelimiter,
+                                  kLimitButtons};
+constexpr ButtonGroup kKeyCodeGroup{&TanzoWI::ConstantKeycodeKeyword,
+                                    &TanzoWI::KeycodeConstantLineDelimiter, kKeyCodeButtons};
+
+void WriteButton(TanzoWI& w, const ButtonGroup& group, const KeywordButton& b) {
+  w.*group.keyword = std::string(b.keyword);
+  w.*group.delimiter = std::string(b.delimiter);
+  w.ConstantAssignmentOperator = std::string(b.assignment);
+}
+
+const KeywordButton& ButtonNamed(const ButtonGroup& group, std::string_view name) {
+  for (const KeywordButton& b : group.buttons) {
+    if (b.button == name) return b;
+  }
+  throw std::logic_error("the options window has no button " + std::string(name));
+}
+
+// The calculator window the choices go to. With none open, the choice builds
+// one, which first takes every choice the options window shows: the next
+// Generate Code writes what that window shows, not a new window's first
+// options. (A group with no button on leaves the new window's own choice.)
+TanzoWI& ChoicesWindow(const CodeGeneratorWI& options) {
+  if (TanzoWI* open = tk::FindImplicitWindow<TanzoWI>()) return *open;
+  TanzoWI& fresh = TanzoWIInstance();
+  for (const ButtonGroup* group : {&kLimitGroup, &kKeyCodeGroup}) {
+    for (const KeywordButton& b : group->buttons) {
+      if (options.ControlAs<tk::RadioButton>(b.button).Value()) WriteButton(fresh, *group, b);
+    }
+  }
+  fresh.DataTypeFromAD = options.ADTypeCB().Text();
+  fresh.KeyCodeReturnType = options.KeyCodeReturnTypeCB().Text();
+  return fresh;
+}
+
+// Writes the choice of the group's radio button named `button`.
+void Choose(const CodeGeneratorWI& options, const ButtonGroup& group, std::string_view button) {
+  WriteButton(ChoicesWindow(options), group, ButtonNamed(group, button));
+}
 
 // Turns on the button whose keyword is in force (leading blanks aside), and
 // no button when none writes it.
-template <size_t N>
-void ShowKeyword(const CodeGeneratorWI& window, const KeywordButton (&buttons)[N],
+void ShowKeyword(const CodeGeneratorWI& window, const ButtonGroup& group,
                  std::string_view keyword) {
   const std::string inForce = tk::Trim(keyword);
-  for (const KeywordButton& b : buttons) {
-    window.ControlAs<tk::RadioButton>(b.button).SetValue(b.keyword == inForce);
+  for (const KeywordButton& b : group.buttons) {
+    window.ControlAs<tk::RadioButton>(b.button).SetValue(tk::Trim(b.keyword) == inForce);
   }
 }
 
@@ -245,8 +280,8 @@ void CodeGeneratorWI::ShowOptionsInForce() {
   const TanzoWI* open = tk::FindImplicitWindow<TanzoWI>();
   const std::unique_ptr<TanzoWI> fresh = open != nullptr ? nullptr : std::make_unique<TanzoWI>();
   const TanzoWI& w = open != nullptr ? *open : *fresh;
-  ShowKeyword(*this, kLimitButtons, w.ConstantKeyword);
-  ShowKeyword(*this, kKeyCodeButtons, w.ConstantKeycodeKeyword);
+  ShowKeyword(*this, kLimitGroup, w.ConstantKeyword);
+  ShowKeyword(*this, kKeyCodeGroup, w.ConstantKeycodeKeyword);
   ShowType(ADTypeCB(), w.DataTypeFromAD);
   ShowType(KeyCodeReturnTypeCB(), w.KeyCodeReturnType);
 }
@@ -258,39 +293,39 @@ bool CodeGeneratorWI::IsEventImplemented(std::string_view eventName) {
 // --- handlers --------------------------------------------------------------------------
 
 void CodeGeneratorWI::ConstantUint8RB_Action(tk::RadioButton& /*sender*/) {
-  WriteLimitChoice("  static const uint8", ";", " = ");
+  Choose(*this, kLimitGroup, "ConstantUint8RB");
 }
 
 void CodeGeneratorWI::ConstantInt_Action(tk::RadioButton& /*sender*/) {
-  WriteLimitChoice("  const unsigned int", ";", " = ");
+  Choose(*this, kLimitGroup, "ConstantInt");
 }
 
 void CodeGeneratorWI::DefineRB_Action(tk::RadioButton& /*sender*/) {
-  WriteLimitChoice("  #define", "", " ");
+  Choose(*this, kLimitGroup, "DefineRB");
 }
 
 void CodeGeneratorWI::ConstantUint8RB2_Action(tk::RadioButton& /*sender*/) {
-  WriteLimitChoice("  static const uint16", ";", " = ");
+  Choose(*this, kLimitGroup, "ConstantUint8RB2");
 }
 
 void CodeGeneratorWI::ADTypeCB_Change(tk::ComboBox& sender) {
-  TanzoWIInstance().DataTypeFromAD = sender.Text();
+  ChoicesWindow(*this).DataTypeFromAD = sender.Text();
 }
 
 void CodeGeneratorWI::KeyCodeReturnTypeCB_Change(tk::ComboBox& sender) {
-  TanzoWIInstance().KeyCodeReturnType = sender.Text();
+  ChoicesWindow(*this).KeyCodeReturnType = sender.Text();
 }
 
 void CodeGeneratorWI::DefineRB1_Action(tk::RadioButton& /*sender*/) {
-  WriteKeyCodeChoice("  #define", "", " ");
+  Choose(*this, kKeyCodeGroup, "DefineRB1");
 }
 
 void CodeGeneratorWI::ConstantInt1_Action(tk::RadioButton& /*sender*/) {
-  WriteKeyCodeChoice("  static const char", ";", " = ");
+  Choose(*this, kKeyCodeGroup, "ConstantInt1");
 }
 
 void CodeGeneratorWI::ConstantUint8RB1_Action(tk::RadioButton& /*sender*/) {
-  WriteKeyCodeChoice("  static const uint8", ";", " = ");
+  Choose(*this, kKeyCodeGroup, "ConstantUint8RB1");
 }
 
 void CodeGeneratorWI::PushButton1_Action(tk::PushButton& /*sender*/) {

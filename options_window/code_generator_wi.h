@@ -3,7 +3,9 @@
 // one for the key codes) and which C types it takes and returns. It keeps no
 // choice of its own: every click or selection is written at once into the
 // calculator window's code-generation options, and "OK" only closes it. It
-// opens showing the options in force.
+// opens showing the options in force. When the calculator window closes, it
+// goes on showing the choices made, and the next choice carries all of them
+// into the new calculator window it builds.
 #pragma once
 
 #include <string>

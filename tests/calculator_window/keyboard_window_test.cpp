@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 #include <filesystem>
@@ -36,6 +37,7 @@ class KeyboardWindowTest : public test_support::WindowTest<TanzoWI, TanzoWIInsta
   // A key pressed and released on the keyboard, with the text the platform
   // gives it.
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
+    QTest::qWait(5);
     QTest::sendKeyEvent(QTest::Press, w->windowHandle(), key, text, modifiers);
     QTest::sendKeyEvent(QTest::Release, w->windowHandle(), key, text, modifiers);
   }
@@ -83,6 +85,64 @@ TEST_F(KeyboardWindowTest, AltAndMetaChordsTypeNothingIntoAField) {
   Press(Qt::Key_Escape);
   Press(Qt::Key_Escape);
   EXPECT_EQ(w->ContactREF().Text(), "100");
+}
+
+// A list steps to the next row starting with a typed letter, and the series
+// sets the tolerance; an Alt or Meta chord is no typing and changes nothing,
+// neither on the closed list nor in its open drop-down. (Alt+E is the Edit
+// menu's.) Navigation keeps its chords: Alt+Down opens the drop-down, Alt+F
+// the File menu.
+TEST_F(KeyboardWindowTest, AltAndMetaChordsLeaveAListsChoiceAlone) {
+  // Each key starts a search of its own, not one joined to the keys before:
+  // the search forgets a key after 1 ms, and every key comes after a pause.
+  const int interval = QApplication::keyboardInputInterval();
+  QApplication::setKeyboardInputInterval(1);
+  const auto restore =
+      qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+  tk::PopupMenu& series = w->SeriesPU();
+  series.SetSelectedRowIndex(1);
+  ASSERT_EQ(w->RPercent().Text(), "10");
+  Focus(series);
+  struct Case {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+  } cases[] = {
+      {"Alt+Shift+E", Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier, "E"},
+      {"Super+Shift+E", Qt::Key_E, Qt::MetaModifier | Qt::ShiftModifier, "E"},
+      {"Super+E", Qt::Key_E, Qt::MetaModifier, "e"},
+      {"Alt+Super+E", Qt::Key_E, Qt::AltModifier | Qt::MetaModifier, "e"},
+  };
+  const auto chordsChangeNothing = [&](const char* where) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(where) + ": " + c.what);
+      series.SetSelectedRowIndex(1);
+      Press(c.key, c.modifiers, QString::fromUtf8(c.text));
+      EXPECT_EQ(series.SelectedRowIndex(), 1);
+      EXPECT_EQ(w->RPercent().Text(), "10");
+    }
+  };
+  chordsChangeNothing("closed");
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), series.Widget());
+
+  Press(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  chordsChangeNothing("open");
+  Press(Qt::Key_Escape);
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(series.SelectedRowIndex(), 1);
+
+  // A plain letter still steps the list: E12 to E24, and the tolerance follows.
+  Press(Qt::Key_E, Qt::ShiftModifier, "E");
+  EXPECT_EQ(series.SelectedRowText(), "E24");
+  EXPECT_EQ(w->RPercent().Text(), "5");
+  Press(Qt::Key_F, Qt::AltModifier, "f");
+  EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+  Press(Qt::Key_Escape);
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(series.SelectedRowText(), "E24");
 }
 
 // Characters of the third level type: X11 reports AltGr as a group switch.

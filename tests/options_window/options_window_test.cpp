@@ -206,6 +206,59 @@ TEST_F(OptionsWindowTest, ListsCopyTheirTextUnchanged) {
   EXPECT_EQ(w->KeyCodeReturnType, "unsigned char");
 }
 
+// Keys come as the platform delivers them: to the window, which hands them to
+// the control with the focus. An Alt or Meta chord types nothing into either
+// list and leaves the type in force; AltGr characters and plain keys type.
+TEST_F(OptionsWindowTest, AltAndMetaChordsTypeNothingIntoTheTypeLists) {
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  o.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&o));
+  const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QTest::sendKeyEvent(QTest::Press, o.windowHandle(), key, text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, o.windowHandle(), key, text, modifiers);
+  };
+  struct Case {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    const char* result;  // of "unsigned" with the cursor at its end
+  } cases[] = {
+      {"Alt+Q", Qt::Key_Q, Qt::AltModifier, "q", "unsigned"},
+      {"Alt+Shift+Q", Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, "Q", "unsigned"},
+      {"Super+Q", Qt::Key_Q, Qt::MetaModifier, "q", "unsigned"},
+      {"Alt+1", Qt::Key_1, Qt::AltModifier, "1", "unsigned"},
+      {"Alt+Shift+1", Qt::Key_Exclam, Qt::AltModifier | Qt::ShiftModifier, "!", "unsigned"},
+      {"Alt+X", Qt::Key_X, Qt::AltModifier, "x", "unsigned"},
+      {"AltGr+Q", Qt::Key_Q, Qt::GroupSwitchModifier, "@", "unsigned@"},
+      {"Space", Qt::Key_Space, {}, " ", "unsigned "},
+  };
+  struct List {
+    tk::ComboBox& list;
+    const std::string& inForce;
+  } lists[] = {{o.ADTypeCB(), w->DataTypeFromAD}, {o.KeyCodeReturnTypeCB(), w->KeyCodeReturnType}};
+  for (const List& l : lists) {
+    l.list.SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), l.list.Widget());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(l.list.Name() + ": " + c.what);
+      QLineEdit* edit = l.list.QtComboBox()->lineEdit();
+      edit->setText("unsigned");
+      edit->end(false);
+      press(c.key, c.modifiers, QString::fromUtf8(c.text));
+      EXPECT_EQ(l.list.Text(), c.result);
+      EXPECT_EQ(l.inForce, c.result);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+  }
+  // A chord without a character keeps its meaning: Alt+Down opens the list.
+  press(Qt::Key_Down, Qt::AltModifier, {});
+  EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+  press(Qt::Key_Escape, {}, {});
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(w->KeyCodeReturnType, "unsigned ");
+}
+
 // Picking the row already shown keeps the type in force; another row chooses
 // its type.
 TEST_F(OptionsWindowTest, PickingTheShownRowKeepsItAndAnotherChoosesIt) {
@@ -259,6 +312,98 @@ TEST_F(OptionsWindowTest, AChoiceWithTheCalculatorClosedGoesToANewOne) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->ConstantKeyword, "  static const uint16");
   EXPECT_EQ(fresh->ConstantAssignmentOperator, " = ");
+}
+
+// The calculator window closes while the options window is open: the
+// options window goes on showing the choices made, and whichever option is
+// clicked next, the new calculator window it builds takes every choice shown,
+// so that its Generate Code writes them.
+TEST_F(OptionsWindowTest, ANewCalculatorWindowTakesEveryChoiceShown) {
+  struct Case {
+    const char* what;
+    void (*choose)(CodeGeneratorWI&);
+    Options expected;
+    std::vector<std::string> shown;
+    std::vector<const char*> lines;  // of the generated file
+  } cases[] = {
+      {"a key code button",
+       [](CodeGeneratorWI& o) { Click(o.ConstantInt1()); },
+       {"  static const uint16", ";", "  static const char", ";", " = ", "char", "unsigned int"},
+       {"ConstantUint8RB2", "ConstantInt1", "unsigned int", "char"},
+       {"\nchar DecodeKeys( unsigned int ADValue)\n",
+        "\n    static const uint16  KeyPad_1_LoLimit  = 180;\n",
+        "\n    static const char  KeyPad_1_KeyCode  = 1;\n"}},
+      {"the key code return type",
+       [](CodeGeneratorWI& o) { Pick(o.KeyCodeReturnTypeCB(), 1); },
+       {"  static const uint16", ";", "  #define", "", " ", "unsigned char", "unsigned int"},
+       {"ConstantUint8RB2", "DefineRB1", "unsigned int", "unsigned char"},
+       {"\nunsigned char DecodeKeys( unsigned int ADValue)\n",
+        "\n    static const uint16  KeyPad_1_LoLimit  = 180;\n",
+        "\n    #define  KeyPad_1_KeyCode  1\n"}},
+      {"another limit button",
+       [](CodeGeneratorWI& o) { Click(o.ConstantInt()); },
+       {"  const unsigned int", ";", "  #define", "", " = ", "char", "unsigned int"},
+       {"ConstantInt", "DefineRB1", "unsigned int", "char"},
+       {"\nchar DecodeKeys( unsigned int ADValue)\n",
+        "\n    const unsigned int  KeyPad_1_LoLimit  = 180;\n",
+        "\n    #define  KeyPad_1_KeyCode  1\n"}},
+      {"a reading type typed",
+       [](CodeGeneratorWI& o) {
+         QLineEdit* edit = o.ADTypeCB().QtComboBox()->lineEdit();
+         edit->selectAll();
+         QTest::keyClicks(edit, "uint16");
+       },
+       {"  static const uint16", ";", "  #define", "", " ", "char", "uint16"},
+       {"ConstantUint8RB2", "DefineRB1", "uint16", "char"},
+       {"\nchar DecodeKeys( uint16 ADValue)\n",
+        "\n    static const uint16  KeyPad_1_LoLimit  = 180;\n",
+        "\n    #define  KeyPad_1_KeyCode  1\n"}},
+  };
+  test_support::TempDir dir{"tanzo_options_carried_"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The choices made and confirmed with OK; the window opened again.
+    TanzoWI& first = TanzoWIInstance();
+    {
+      CodeGeneratorWI& o = CodeGeneratorWIInstance();
+      Click(o.ConstantUint8RB2());
+      Pick(o.ADTypeCB(), 3);
+      Click(o.PushButton1());
+      QApplication::processEvents();
+    }
+    ASSERT_EQ(tk::FindImplicitWindow<CodeGeneratorWI>(), nullptr);
+    CodeGeneratorWI& o = CodeGeneratorWIInstance();
+    const std::vector<std::string> chosen = {"ConstantUint8RB2", "DefineRB1", "unsigned int",
+                                             "char"};
+    ASSERT_EQ(Shown(o), chosen);
+    first.Close();
+    QApplication::processEvents();
+    ASSERT_EQ(tk::FindImplicitWindow<TanzoWI>(), nullptr);
+    EXPECT_EQ(Shown(o), chosen);
+
+    c.choose(o);
+    TanzoWI* fresh = tk::FindImplicitWindow<TanzoWI>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(Shown(o), c.shown);
+    EXPECT_EQ(OptionsOf(*fresh), c.expected);
+
+    // The new window's file is written with what the options window shows.
+    test_support::Type(fresh->ADResEF(), "10");
+    test_support::Type(fresh->ADAccEF(), "2");
+    test_support::Type(fresh->ADMaxImpEF(), "10k");
+    Click(fresh->PushButton1());
+    ASSERT_TRUE(fresh->GenCodePB().Enabled());
+    const std::filesystem::path file = dir.path() / "keys.c";
+    {
+      tk::ScopedSaveFileDialogHandler dialog([&](const std::string&, const std::string&) {
+        return std::optional<std::filesystem::path>(file);
+      });
+      Click(fresh->GenCodePB());
+    }
+    const std::string text = test_support::ReadFile(file);
+    for (const char* line : c.lines) EXPECT_NE(text.find(line), std::string::npos) << line;
+    tk::CloseAllWindowsNow();
+  }
 }
 
 TEST_F(OptionsWindowTest, ControlsStandWhereTheFormPutsThem) {

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "stream_builder.h"
 #include "toolkit/boundary.h"
@@ -433,12 +435,18 @@ TEST_F(TkControlTest, AltAndMetaChordsTypeNothingButAltGrCharactersDo) {
       {"H", Qt::Key_H, "h", {}, "10h0"},
       {"Shift+H", Qt::Key_H, "H", Qt::ShiftModifier, "10H0"},
   };
-  for (QLineEdit* edit : {field.QtLineEdit(), combo.QtComboBox()->lineEdit()}) {
+  // The combo box's line edit takes keys sent to it, and those the platform
+  // gives the combo box, which has the focus for it.
+  QLineEdit* comboEdit = combo.QtComboBox()->lineEdit();
+  const std::pair<QWidget*, QLineEdit*> targets[] = {{field.QtLineEdit(), field.QtLineEdit()},
+                                                     {comboEdit, comboEdit},
+                                                     {combo.QtComboBox(), comboEdit}};
+  for (const auto& [target, edit] : targets) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(std::string(c.what) + " to " + target->metaObject()->className());
       edit->setText("100");
       edit->setCursorPosition(2);
-      QTest::sendKeyEvent(QTest::Click, edit, c.key, QString::fromUtf8(c.text), c.modifiers);
+      QTest::sendKeyEvent(QTest::Click, target, c.key, QString::fromUtf8(c.text), c.modifiers);
       EXPECT_EQ(edit->text(), QString::fromUtf8(c.result));
     }
   }

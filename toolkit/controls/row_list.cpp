@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "toolkit/controls/property_binding.h"
-#include "toolkit/controls/text_field.h"
+#include "toolkit/controls/typing_chords.h"
 #include "toolkit/qt_values.h"
 
 namespace tk {
@@ -74,7 +74,13 @@ RowListControl::RowListControl(const ControlClass& controlClass, bool editable)
   QComboBox* combo = QtComboBox();
   combo->setEditable(editable);
   combo->setInsertPolicy(QComboBox::NoInsert);
+  // The platform gives keys to the list itself (an editable list's line edit
+  // has the list as its focus proxy). The list searches its rows with a typed
+  // character, or hands the key to its line edit by a direct call that passes
+  // by the line edit's event filters: chords are dropped here, before either.
+  TypeNoChords(combo, SignalContext());
   if (editable) {
+    // Keys sent to the line edit itself.
     TypeNoChords(combo->lineEdit(), SignalContext());
     QObject::connect(combo, &QComboBox::currentTextChanged, SignalContext(), [this] {
       // Only what a handler has seen counts: the initial text set before the

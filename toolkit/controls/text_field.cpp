@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
 #include <functional>
 #include <utility>
 
 #include "toolkit/controls/property_binding.h"
+#include "toolkit/controls/typing_chords.h"
 #include "toolkit/qt_values.h"
 
 namespace tk {
@@ -64,47 +64,7 @@ class FocusWatcher : public QObject {
   std::function<void()> changed_;
 };
 
-// Whether a key press is an Alt or Meta chord that would type a character.
-// Characters of the third level (AltGr) still type: X11 reports that key as a
-// group switch, Windows as Ctrl+Alt, and on macOS the Option key (Qt's Alt)
-// is the third-level key itself.
-bool IsChordNotTyping(const QKeyEvent& key) {
-  const Qt::KeyboardModifiers mods = key.modifiers();
-#ifdef Q_OS_MACOS
-  const bool chord = mods.testFlag(Qt::MetaModifier);
-#else
-  const bool chord = mods.testFlag(Qt::AltModifier) || mods.testFlag(Qt::MetaModifier);
-#endif
-  const bool thirdLevel = mods.testFlag(Qt::GroupSwitchModifier) ||
-                          (mods.testFlag(Qt::ControlModifier) && mods.testFlag(Qt::AltModifier));
-  // Keys without a printable character (Backspace, Return) keep their own
-  // meaning.
-  const QString text = key.text();
-  return chord && !thirdLevel && !text.isEmpty() && text.at(0).isPrint();
-}
-
-// Drops the text of Alt and Meta chords: one that no menu takes must not type
-// its letter into a design value ("10h0" read as 10). The key goes nowhere
-// else either.
-class ChordFilter : public QObject {
- public:
-  ChordFilter(QWidget* widget, QObject* owner) : QObject(owner) {
-    widget->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && IsChordNotTyping(*static_cast<QKeyEvent*>(event))) {
-      event->accept();
-      return true;
-    }
-    return false;
-  }
-};
-
 }  // namespace
-
-void TypeNoChords(QWidget* edit, QObject* owner) { new ChordFilter(edit, owner); }
 
 const ControlClass& TextField::Class() { return kTextField; }
 

@@ -3,15 +3,8 @@
 #include "toolkit/controls/control_base.h"
 
 class QLineEdit;
-class QObject;
-class QWidget;
 
 namespace tk {
-
-// Keeps Alt and Meta chords from typing into the edit widget `edit` (a text
-// field's, or an editable combo box's); characters typed with AltGr still
-// type. The filter lives as long as `owner`, which must not outlive `edit`.
-void TypeNoChords(QWidget* edit, QObject* owner);
 
 // A one-line text field (QLineEdit).
 class TextField : public Control {
