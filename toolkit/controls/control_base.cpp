@@ -459,7 +459,7 @@ void Control::FitText() {
     return;
   }
   const bool wasFitted = fontFitted_;
-  const bool hasText = PlaceOfText(widget_->font()).has_value();
+  const bool hasText = HasTextPlace();
   StartFromFormFont(hasText);
   ++fits_;
   if (visible_ && hasText) {

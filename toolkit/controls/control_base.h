@@ -164,6 +164,9 @@ class Control : public PropertyTarget {
   // coordinates, when drawn in `font`; nothing for a control without such a
   // text (or whose text wraps: a window fits those to the texts they show).
   virtual std::optional<TextPlace> PlaceOfText(const QFont& font) const;
+  // Whether PlaceOfText gives a place: asked before the place is measured,
+  // which for some controls takes laying their text out.
+  virtual bool HasTextPlace() const { return false; }
   // Gives the widget the largest font, from the form's font down, in which
   // its text reads whole in the room it has: its place, within what its host
   // shows of it and short of the neighbouring controls on its line. Runs
