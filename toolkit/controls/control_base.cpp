@@ -189,36 +189,30 @@ void Control::ApplyFocusPolicy() {
   }
 }
 
-void Control::SetLeft(int64_t left) {
-  const int64_t delta = left - left_;
-  left_ = left;
-  UpdateGeometry();
-  if (delta == 0) {
+void Control::SetLeft(int64_t left) { MoveBy(left - left_, 0); }
+
+void Control::SetTop(int64_t top) { MoveBy(0, top - top_); }
+
+void Control::MoveBy(int64_t across, int64_t down) {
+  if (across == 0 && down == 0) {
+    UpdateGeometry();
     return;
   }
-  FitText();
+  std::vector<Control*> moved;
+  Shift(across, down, moved);
+  FitEach(moved);
+}
+
+void Control::Shift(int64_t across, int64_t down, std::vector<Control*>& moved) {
+  left_ += across;
+  top_ += down;
+  UpdateGeometry();
+  moved.push_back(this);
   // Controls inside this one move with it.
   if (window_ != nullptr) {
     for (Control* child : window_->Controls()) {
       if (child->container_ == this) {
-        child->SetLeft(child->left_ + delta);
-      }
-    }
-  }
-}
-
-void Control::SetTop(int64_t top) {
-  const int64_t delta = top - top_;
-  top_ = top;
-  UpdateGeometry();
-  if (delta == 0) {
-    return;
-  }
-  FitText();
-  if (window_ != nullptr) {
-    for (Control* child : window_->Controls()) {
-      if (child->container_ == this) {
-        child->SetTop(child->top_ + delta);
+        child->Shift(across, down, moved);
       }
     }
   }
@@ -461,7 +455,7 @@ void Control::FitText() {
   const bool wasFitted = fontFitted_;
   const bool hasText = HasTextPlace();
   StartFromFormFont(hasText);
-  ++fits_;
+  if (hasText) ++fits_;
   if (visible_ && hasText) {
     const QFont start = widget_->font();
     const QFont font = FittedFont({this}, start);

@@ -138,9 +138,10 @@ class Control : public PropertyTarget {
   void SetProperty(std::string_view name, const PropertyValue& value) override;
   PropertyValue Property(std::string_view name) const override;
 
-  // How many times the control's font has been chosen anew for its text
-  // (FitText): once when its window is built, then once for each change of
-  // its text, place, visibility or font.
+  // How many times the control's font has been chosen anew for its line of
+  // text (FitText): once when its window is built, then once for each change
+  // of its text, place, visibility or font. Always 0 for a control without
+  // such a text.
   int64_t FitCount() const { return fits_; }
 
   // Where the control's one line of text shows, in its host's coordinates,
@@ -237,6 +238,10 @@ class Control : public PropertyTarget {
   std::optional<TextPlace> RoomOfText(const QFont& font) const;
   void ResolveContainer();
   void Place();
+  // Moves the control and those inside it, then fits their texts, each once.
+  void MoveBy(int64_t across, int64_t down);
+  // Moves the control and those inside it, adding each to `moved`.
+  void Shift(int64_t across, int64_t down, std::vector<Control*>& moved);
 
   const ControlClass& class_;
   std::unique_ptr<QObject> signalContext_;
