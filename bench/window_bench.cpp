@@ -62,35 +62,6 @@ BENCHMARK(BM_WindowOpenClose)->Unit(benchmark::kMillisecond);
 void BM_WindowOpenPaintClose(benchmark::State& state) { OpenClose(state, true); }
 BENCHMARK(BM_WindowOpenPaintClose)->Unit(benchmark::kMillisecond);
 
-// The options window as File > Preferences... opens it beside the open
-// calculator window: built with its 14 controls, showing the options in
-// force, and shown; then closed and destroyed, the calculator window staying.
-// `painted` as above.
-void OptionsOpenClose(benchmark::State& state, bool painted) {
-  EnsureBenchApplication();
-  LoadKeyPictures();
-  TanzoWIInstance();
-  QCoreApplication::processEvents();
-  for (auto _ : state) {
-    CodeGeneratorWI& options = CodeGeneratorWIInstance();
-    if (options.Controls().size() != 14) {
-      state.SkipWithError("the options window did not make its 14 controls");
-    }
-    if (!painted) state.PauseTiming();
-    QCoreApplication::processEvents();
-    if (!painted) state.ResumeTiming();
-    options.Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  tk::CloseAllWindowsNow();
-}
-
-void BM_OptionsWindowOpenClose(benchmark::State& state) { OptionsOpenClose(state, false); }
-BENCHMARK(BM_OptionsWindowOpenClose)->Unit(benchmark::kMicrosecond);
-
-void BM_OptionsWindowOpenPaintClose(benchmark::State& state) { OptionsOpenClose(state, true); }
-BENCHMARK(BM_OptionsWindowOpenPaintClose)->Unit(benchmark::kMicrosecond);
-
 void FindThroughWindow(benchmark::State& state, bool enhanced) {
   std::string reported;
   tk::ScopedMessageBoxHandler messages([&](const std::string& text) { reported = text; });
@@ -124,6 +95,38 @@ void BM_WindowCheck8x8(benchmark::State& state) {
   tk::CloseAllWindowsNow();
 }
 BENCHMARK(BM_WindowCheck8x8)->Unit(benchmark::kMicrosecond);
+
+// The options window as File > Preferences... opens it beside the open
+// calculator window: built with its 14 controls, showing the options in
+// force, and shown; then closed and destroyed, the calculator window staying.
+// `painted` as above. These run last: once the options window has been
+// opened, the math library runs several times slower on this thread (as after
+// Qt's start-up, see bench_main.cpp), which would slow the find through the
+// window, not the opening measured here.
+void OptionsOpenClose(benchmark::State& state, bool painted) {
+  EnsureBenchApplication();
+  LoadKeyPictures();
+  TanzoWIInstance();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    CodeGeneratorWI& options = CodeGeneratorWIInstance();
+    if (options.Controls().size() != 14) {
+      state.SkipWithError("the options window did not make its 14 controls");
+    }
+    if (!painted) state.PauseTiming();
+    QCoreApplication::processEvents();
+    if (!painted) state.ResumeTiming();
+    options.Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  tk::CloseAllWindowsNow();
+}
+
+void BM_OptionsWindowOpenClose(benchmark::State& state) { OptionsOpenClose(state, false); }
+BENCHMARK(BM_OptionsWindowOpenClose)->Unit(benchmark::kMicrosecond);
+
+void BM_OptionsWindowOpenPaintClose(benchmark::State& state) { OptionsOpenClose(state, true); }
+BENCHMARK(BM_OptionsWindowOpenPaintClose)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tanzo
