@@ -104,13 +104,6 @@ class Window : public QMainWindow, public PropertyTarget {
   // that class built with Construct(), or nullptr.
   static Window* FindImplicit(std::type_index windowClass);
 
-  // Fits every control's text anew (Control::FitText) once the events now
-  // queued have run, as after a new font has reached the widgets. Requests
-  // made before it runs make one pass; those made while the window is built
-  // or while texts are being fitted are dropped (the fitting itself changes
-  // fonts, and a window being built fits every text once it holds them all).
-  void QueueFitTexts();
-
  protected:
   virtual void Layout() {}
   virtual void CreateControls() {}
@@ -129,6 +122,12 @@ class Window : public QMainWindow, public PropertyTarget {
   // once: the last made first, so that a container's title is fitted to the
   // texts of the controls inside it as they stand.
   void FitTexts();
+  // Fits every control's text anew (Control::FitText) once the events now
+  // queued have run, as after a new font has reached the widgets. Requests
+  // made before it runs make one pass; those made while the window is built
+  // or while texts are being fitted are dropped (the fitting itself changes
+  // fonts, and a window being built fits every text once it holds them all).
+  void QueueFitTexts();
   void ApplyFlags();
   void ApplySize();
   // The controls in tab order.
