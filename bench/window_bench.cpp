@@ -1,16 +1,19 @@
-// The calculator window on the offscreen platform: opening and closing it with
-// its 228 controls, and the find through it ("Find Resistor Values" pushed,
-// from the handler reading the fields to the texts, marks and summary it
-// writes).
+// The windows on the offscreen platform: opening and closing the calculator
+// window with its 228 controls and the options window (File > Preferences...)
+// beside it, and the find through the calculator window ("Find Resistor
+// Values" pushed, from the handler reading the fields to the texts, marks and
+// summary it writes).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <string>
 
 #include "bench/bench_application.h"
 #include "bench/bench_designs.h"
 #include "calculator_window/key_pictures.h"
 #include "calculator_window/tanzo_wi.h"
+#include "options_window/code_generator_wi.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/window.h"
 
@@ -92,6 +95,38 @@ void BM_WindowCheck8x8(benchmark::State& state) {
   tk::CloseAllWindowsNow();
 }
 BENCHMARK(BM_WindowCheck8x8)->Unit(benchmark::kMicrosecond);
+
+// The options window as File > Preferences... opens it beside the open
+// calculator window: built with its 14 controls, showing the options in
+// force, and shown; then closed and destroyed, the calculator window staying.
+// `painted` as above. These run last: once the options window has been
+// opened, the math library runs several times slower on this thread (as after
+// Qt's start-up, see bench_main.cpp), which would slow the find through the
+// window, not the opening measured here.
+void OptionsOpenClose(benchmark::State& state, bool painted) {
+  EnsureBenchApplication();
+  LoadKeyPictures();
+  TanzoWIInstance();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    CodeGeneratorWI& options = CodeGeneratorWIInstance();
+    if (options.Controls().size() != 14) {
+      state.SkipWithError("the options window did not make its 14 controls");
+    }
+    if (!painted) state.PauseTiming();
+    QCoreApplication::processEvents();
+    if (!painted) state.ResumeTiming();
+    options.Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  tk::CloseAllWindowsNow();
+}
+
+void BM_OptionsWindowOpenClose(benchmark::State& state) { OptionsOpenClose(state, false); }
+BENCHMARK(BM_OptionsWindowOpenClose)->Unit(benchmark::kMicrosecond);
+
+void BM_OptionsWindowOpenPaintClose(benchmark::State& state) { OptionsOpenClose(state, true); }
+BENCHMARK(BM_OptionsWindowOpenPaintClose)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tanzo

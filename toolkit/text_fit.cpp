@@ -2,12 +2,67 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
 namespace tk {
+namespace {
 
-QRectF TextCover(const QFont& font, const TextPlace& place) {
+// What a text's cover depends on: the font (as asked for; the font database
+// turns it into the same face every time), the text and where it stands.
+struct CoverKey {
+  QFont font;
+  QString text;
+  QRect room;
+  int alignment;
+  bool operator==(const CoverKey& other) const {
+    return room == other.room && alignment == other.alignment && text == other.text &&
+           font == other.font;
+  }
+};
+
+size_t qHash(const CoverKey& key, size_t seed = 0) {
+  return qHashMulti(seed, key.font, key.text, key.room.x(), key.room.y(), key.room.width(),
+                    key.room.height(), key.alignment);
+}
+
+// Laying a line out shapes its text, which costs far more than everything
+// else a fit does; a window fits the same texts in the same fonts and rooms
+// each time it opens, and a group box's title is fitted against the covers
+// of the texts inside it, just measured. Covers measured once are kept, up
+// to a bound, as long as the machine's fonts stay the same.
+class CoverCache {
+ public:
+  static CoverCache& Instance() {
+    static CoverCache cache;
+    return cache;
+  }
+
+  const QRectF* Find(const CoverKey& key) {
+    if (fonts_ != FontGeneration()) {
+      covers_.clear();
+      fonts_ = FontGeneration();
+    }
+    const auto it = covers_.constFind(key);
+    return it == covers_.constEnd() ? nullptr : &it.value();
+  }
+
+  void Keep(CoverKey key, const QRectF& cover) {
+    if (covers_.size() >= kMostKept) covers_.clear();
+    covers_.insert(std::move(key), cover);
+  }
+
+ private:
+  static constexpr qsizetype kMostKept = 4096;
+
+  QHash<CoverKey, QRectF> covers_;
+  uint64_t fonts_ = 0;
+};
+
+QRectF MeasureCover(const QFont& font, const TextPlace& place) {
   const QFontMetricsF metrics(font);
   // The line as QPainter::drawText lays it out in the room (its box may pass
   // the room where the font's line is taller than the room).
@@ -20,6 +75,32 @@ QRectF TextCover(const QFont& font, const TextPlace& place) {
   // rounding on the right, where Qt paints nothing beyond it).
   const double left = line.left() + std::max(0.0, ink.left());
   return QRectF(left, baseline + ink.top(), line.right() - left, ink.height());
+}
+
+}  // namespace
+
+uint64_t FontGeneration() {
+  static uint64_t generation = 0;
+  static QPointer<QGuiApplication> watched;
+  // A new application has a font database of its own.
+  if (watched != qGuiApp) {
+    ++generation;
+    watched = qGuiApp;
+    if (qGuiApp != nullptr) {
+      QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
+                       [] { ++generation; });
+    }
+  }
+  return generation;
+}
+
+QRectF TextCover(const QFont& font, const TextPlace& place) {
+  CoverKey key{font, place.text, place.room, static_cast<int>(place.alignment)};
+  CoverCache& cache = CoverCache::Instance();
+  if (const QRectF* kept = cache.Find(key)) return *kept;
+  const QRectF cover = MeasureCover(font, place);
+  cache.Keep(std::move(key), cover);
+  return cover;
 }
 
 bool TextFits(const QFont& font, const TextPlace& place) {

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace tk {
@@ -27,8 +28,14 @@ struct TextPlace {
 bool TextFits(const QFont& font, const TextPlace& place);
 
 // The rectangle the text covers when drawn in its room: across, its advance
-// from the first letter's ink; up and down, its ink.
+// from the first letter's ink; up and down, its ink. Measured once for each
+// font, text and room while the machine's fonts stay the same.
 QRectF TextCover(const QFont& font, const TextPlace& place);
+
+// A number that changes whenever the machine's fonts change while the
+// program runs (and with a new application): what was measured under an
+// earlier number may no longer hold.
+uint64_t FontGeneration();
 
 // The first font that `fits` accepts among: `start` itself, the same size in
 // narrower faces (semi-condensed, then condensed; where the machine has no

@@ -81,16 +81,19 @@ void Window::Construct() {
   // Closing destroys a constructed window: it was made with new.
   setAttribute(Qt::WA_DeleteOnClose);
   Registry()[std::type_index(typeid(*this))].push_back(this);
+  // A text is fitted once its neighbours are all there: one pass over the
+  // controls once they are made, not one fit per property set.
+  fitsHeld_ = true;
   try {
     Layout();
     CreateControls();
   } catch (...) {
+    fitsHeld_ = false;
     Unregister();
     throw;
   }
+  fitsHeld_ = false;
   ApplyTabOrder();
-  // Each text was fitted as its control was made; its neighbours are all
-  // there only now.
   FitTexts();
   for (Control* control : Controls()) {
     control->RaiseEvent(Event::Open);
@@ -99,20 +102,26 @@ void Window::Construct() {
   GiveOpeningFocus();
 }
 
-void Window::FitTexts() {
-  // The last made first: a container's title is fitted to the texts of the
-  // controls inside it as they stand.
-  const std::vector<Control*> made = Controls();
-  for (auto it = made.rbegin(); it != made.rend(); ++it) {
-    (*it)->FitText();
+void Window::FitTexts() { Control::FitEach(Controls()); }
+
+void Window::QueueFitTexts() {
+  if (fitsHeld_ || fitting_ > 0 || fitPassQueued_) {
+    return;
   }
+  fitPassQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        fitPassQueued_ = false;
+        FitTexts();
+      },
+      Qt::QueuedConnection);
 }
 
 bool Window::event(QEvent* event) {
   if (event->type() == QEvent::ApplicationFontChange) {
     // Queued behind the events that carry the font to the widgets.
-    QMetaObject::invokeMethod(
-        this, [this] { FitTexts(); }, Qt::QueuedConnection);
+    QueueFitTexts();
   }
   return QMainWindow::event(event);
 }

@@ -117,8 +117,17 @@ class Window : public QMainWindow, public PropertyTarget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Fits every control's text to the room it has (Control::FitText).
+  friend class Control;
+  // Fits every control's text to the room it has (Control::FitText), each
+  // once: the last made first, so that a container's title is fitted to the
+  // texts of the controls inside it as they stand.
   void FitTexts();
+  // Fits every control's text anew (Control::FitText) once the events now
+  // queued have run, as after a new font has reached the widgets. Requests
+  // made before it runs make one pass; those made while the window is built
+  // or while texts are being fitted are dropped (the fitting itself changes
+  // fonts, and a window being built fits every text once it holds them all).
+  void QueueFitTexts();
   void ApplyFlags();
   void ApplySize();
   // The controls in tab order.
@@ -147,6 +156,13 @@ class Window : public QMainWindow, public PropertyTarget {
   bool resizeable_ = true, closeButton_ = true, minimizeButton_ = true, maximizeButton_ = true;
   bool menuBarVisible_ = true;
   bool constructed_ = false;
+  // While Layout and CreateControls run, a control's text waits for the one
+  // pass that follows them.
+  bool fitsHeld_ = false;
+  // While a control's text is being fitted (the font changes that fitting
+  // makes need no further pass).
+  int fitting_ = 0;
+  bool fitPassQueued_ = false;
 };
 
 // The open window of class T, or, when none is open, a new T built with

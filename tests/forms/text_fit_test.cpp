@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -327,6 +328,149 @@ TEST_P(FormTextFitTest, EveryTextReadsWholeAndClearOfItsNeighbours) {
   CheckWindow(TanzoWIInstance(), fitsAsLaidOut);
   CheckWindow(CodeGeneratorWIInstance(), fitsAsLaidOut);
   CheckWindow(AboutTanzoInstance(), fitsAsLaidOut);
+}
+
+// Measuring a text lays it out, which costs: a window that is built fits each
+// control's text once, and afterwards only the texts whose text, place,
+// visibility or font changed, each once.
+class FormFitCountTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = QApplication::font();
+    QApplication::setFont(DesktopFont(9));
+    Settle();
+    LoadKeyPictures();
+  }
+
+  void TearDown() override {
+    tk::CloseAllWindowsNow();
+    QApplication::setFont(saved_);
+    Settle();
+  }
+
+  // A size of a face every machine of the tests has; at 9 and 10 points
+  // every text of the windows keeps the form's font.
+  static QFont DesktopFont(int points) {
+    QFont font("DejaVu Sans");
+    font.setPointSizeF(points);
+    return font;
+  }
+
+  // Runs what a new application font leaves queued, as the event loop does.
+  static void Settle() {
+    for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents();
+  }
+
+  // Whether the control shows one line of text: a label that does not wrap,
+  // a button, check box or radio button, a group box's title.
+  static bool HasLine(const tk::Control& control) {
+    const QWidget* widget = control.Widget();
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return !label->wordWrap();
+    return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+           qobject_cast<const QGroupBox*>(widget) != nullptr;
+  }
+
+  static std::string Key(const tk::Control& control) {
+    return control.Index() == tk::kNoIndex
+               ? control.Name()
+               : control.Name() + "(" + std::to_string(control.Index()) + ")";
+  }
+
+  // How often each control of the window has been fitted.
+  static std::map<std::string, int64_t> Counts(const tk::Window& window) {
+    std::map<std::string, int64_t> counts;
+    for (const tk::Control* control : window.Controls())
+      counts[Key(*control)] = control->FitCount();
+    return counts;
+  }
+
+  // The controls fitted since `before`, with how often.
+  static std::map<std::string, int64_t> FittedSince(const tk::Window& window,
+                                                    const std::map<std::string, int64_t>& before) {
+    std::map<std::string, int64_t> fitted;
+    for (const auto& [key, count] : Counts(window)) {
+      if (count != before.at(key)) fitted[key] = count - before.at(key);
+    }
+    return fitted;
+  }
+
+  QFont saved_;
+};
+
+TEST_F(FormFitCountTest, AWindowFitsEachTextOnceAsItIsBuilt) {
+  TanzoWI& w = TanzoWIInstance();
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  AboutTanzo& a = AboutTanzoInstance();
+  for (const tk::Window* window : std::initializer_list<const tk::Window*>{&w, &o, &a}) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    int64_t lines = 0;
+    for (const tk::Control* control : window->Controls()) {
+      EXPECT_EQ(control->FitCount(), HasLine(*control) ? 1 : 0) << Key(*control);
+      if (HasLine(*control)) ++lines;
+    }
+    if (window != &a) EXPECT_GT(lines, 0);  // the About window's texts wrap
+  }
+}
+
+TEST_F(FormFitCountTest, LaterOnlyWhatChangedIsFittedAgainOnce) {
+  TanzoWI& w = TanzoWIInstance();
+  using Fits = std::map<std::string, int64_t>;
+
+  // A new text; the same text again fits nothing.
+  Fits before = Counts(w);
+  w.StaticText1().SetText(w.StaticText1().Text() + " ");
+  EXPECT_EQ(FittedSince(w, before), (Fits{{"StaticText1", 1}}));
+  before = Counts(w);
+  w.StaticText1().SetText(w.StaticText1().Text());
+  w.PushButton1().SetCaption(w.PushButton1().Caption());
+  EXPECT_EQ(FittedSince(w, before), Fits{});
+
+  // A new size, a new place; the same again fits nothing.
+  before = Counts(w);
+  w.PushButton1().SetWidth(w.PushButton1().Width() + 2);
+  w.StaticText23().SetLeft(w.StaticText23().Left() - 1);
+  w.CheckPB().SetHeight(w.CheckPB().Height());
+  w.GenCodePB().SetTop(w.GenCodePB().Top());
+  EXPECT_EQ(FittedSince(w, before), (Fits{{"PushButton1", 1}, {"StaticText23", 1}}));
+
+  // A group box moved takes its options along: each fitted once.
+  before = Counts(w);
+  w.OptimizeGB().SetTop(w.OptimizeGB().Top() + 1);
+  EXPECT_EQ(FittedSince(w, before),
+            (Fits{{"OptimizeGB", 1}, {"MinNumValRB", 1}, {"MaxDistRB", 1}}));
+
+  // One option's new caption fits the group, each option once.
+  before = Counts(w);
+  w.MaxDistRB().SetCaption(w.MaxDistRB().Caption() + " ");
+  EXPECT_EQ(FittedSince(w, before), (Fits{{"MinNumValRB", 1}, {"MaxDistRB", 1}}));
+
+  // Hidden, hidden again, shown.
+  before = Counts(w);
+  const bool shown = w.StaticText22().Visible();
+  w.StaticText22().SetVisible(!shown);
+  w.StaticText22().SetVisible(!shown);
+  EXPECT_EQ(FittedSince(w, before), (Fits{{"StaticText22", 1}}));
+  w.StaticText22().SetVisible(shown);
+  EXPECT_EQ(FittedSince(w, before), (Fits{{"StaticText22", 2}}));
+}
+
+TEST_F(FormFitCountTest, ANewDesktopFontFitsEachTextOnce) {
+  TanzoWI& w = TanzoWIInstance();
+  CodeGeneratorWI& o = CodeGeneratorWIInstance();
+  const std::map<std::string, int64_t> calculator = Counts(w);
+  const std::map<std::string, int64_t> options = Counts(o);
+  QApplication::setFont(DesktopFont(10));
+  Settle();
+  for (const auto& [window, before] :
+       {std::pair<const tk::Window*, const std::map<std::string, int64_t>*>{&w, &calculator},
+        {&o, &options}}) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    const std::map<std::string, int64_t> fitted = FittedSince(*window, *before);
+    for (const tk::Control* control : window->Controls()) {
+      const auto it = fitted.find(Key(*control));
+      EXPECT_EQ(it == fitted.end() ? 0 : it->second, HasLine(*control) ? 1 : 0) << Key(*control);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

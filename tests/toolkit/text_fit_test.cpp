@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -169,6 +170,22 @@ TEST_F(TkTextFitTest, ANewDesktopFontIsFittedAnewAndHiddenControlsWhenShown) {
   QApplication::setFont(inherited);
   Settle();
   EXPECT_TRUE(Inherits(button));
+}
+
+TEST_F(TkTextFitTest, MeasuredCoversAreForgottenWhenTheMachinesFontsChange) {
+  const tk::TextPlace place{"Temperature coefficient", QRect(0, 0, 120, 20)};
+  const QFont font = QApplication::font();
+  const QRectF measured = tk::TextCover(font, place);
+  EXPECT_EQ(tk::TextCover(font, place), measured);  // kept
+  const uint64_t before = tk::FontGeneration();
+  EXPECT_EQ(tk::FontGeneration(), before);
+  // A font added while the program runs may stand in for a family asked for.
+  const int added =
+      QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_GE(added, 0) << "install the font (scripts/install-deps.sh)";
+  EXPECT_NE(tk::FontGeneration(), before);
+  QFontDatabase::removeApplicationFont(added);
+  EXPECT_EQ(tk::TextCover(font, place), measured);
 }
 
 }  // namespace

@@ -38,7 +38,11 @@ bool CheckBox::HasEvent(Event event) const {
 QCheckBox* CheckBox::QtCheckBox() const { return static_cast<QCheckBox*>(Widget()); }
 std::string CheckBox::Caption() const { return FromQt(QtCheckBox()->text()); }
 void CheckBox::SetCaption(std::string_view caption) {
-  QtCheckBox()->setText(ToQt(caption));
+  const QString text = ToQt(caption);
+  if (text == QtCheckBox()->text()) {
+    return;
+  }
+  QtCheckBox()->setText(text);
   FitText();
 }
 

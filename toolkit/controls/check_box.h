@@ -26,6 +26,7 @@ class CheckBox : public Control {
   bool HasEvent(Event event) const override;
 
  protected:
+  bool HasTextPlace() const override { return true; }
   std::optional<TextPlace> PlaceOfText(const QFont& font) const override;
 };
 

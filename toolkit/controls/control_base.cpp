@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <utility>
 
 #include "toolkit/boundary.h"
 #include "toolkit/controls/property_binding.h"
@@ -39,9 +41,6 @@ bool IsOption(const QWidget* widget) {
   return qobject_cast<const QAbstractButton*>(widget) != nullptr &&
          qobject_cast<const QPushButton*>(widget) == nullptr;
 }
-
-// Set while the options of one group are fitted one after the other.
-bool fittingGroup = false;
 
 // The owner of a control's Qt connections, which also watches its widget for
 // a font or style that came from elsewhere (the desktop's font setting
@@ -190,45 +189,47 @@ void Control::ApplyFocusPolicy() {
   }
 }
 
-void Control::SetLeft(int64_t left) {
-  const int64_t delta = left - left_;
-  left_ = left;
-  UpdateGeometry();
-  FitText();
-  // Controls inside this one move with it.
-  if (window_ != nullptr && delta != 0) {
-    for (Control* child : window_->Controls()) {
-      if (child->container_ == this) {
-        child->SetLeft(child->left_ + delta);
-      }
-    }
+void Control::SetLeft(int64_t left) { MoveBy(left - left_, 0); }
+
+void Control::SetTop(int64_t top) { MoveBy(0, top - top_); }
+
+void Control::MoveBy(int64_t across, int64_t down) {
+  if (across == 0 && down == 0) {
+    UpdateGeometry();
+    return;
   }
+  std::vector<Control*> moved;
+  Shift(across, down, moved);
+  FitEach(moved);
 }
 
-void Control::SetTop(int64_t top) {
-  const int64_t delta = top - top_;
-  top_ = top;
+void Control::Shift(int64_t across, int64_t down, std::vector<Control*>& moved) {
+  left_ += across;
+  top_ += down;
   UpdateGeometry();
-  FitText();
-  if (window_ != nullptr && delta != 0) {
+  moved.push_back(this);
+  // Controls inside this one move with it.
+  if (window_ != nullptr) {
     for (Control* child : window_->Controls()) {
       if (child->container_ == this) {
-        child->SetTop(child->top_ + delta);
+        child->Shift(across, down, moved);
       }
     }
   }
 }
 
 void Control::SetWidth(int64_t width) {
+  const bool changed = width != width_;
   width_ = width;
   UpdateGeometry();
-  FitText();
+  if (changed) FitText();
 }
 
 void Control::SetHeight(int64_t height) {
+  const bool changed = height != height_;
   height_ = height;
   UpdateGeometry();
-  FitText();
+  if (changed) FitText();
 }
 
 void Control::SetEnabled(bool enabled) {
@@ -237,9 +238,10 @@ void Control::SetEnabled(bool enabled) {
 }
 
 void Control::SetVisible(bool visible) {
+  const bool changed = visible != visible_;
   visible_ = visible;
   ApplyVisibility();
-  FitText();
+  if (changed) FitText();
 }
 
 void Control::SetTooltip(std::string tooltip) {
@@ -344,11 +346,15 @@ void Control::RefitContained() {
   if (window_ == nullptr || ChildHost() == nullptr) {
     return;
   }
-  for (Control* inside : window_->Controls()) {
-    if (inside->container_ == this) {
-      inside->ApplyFont();
+  std::vector<Control*> inside;
+  for (Control* control : window_->Controls()) {
+    if (control->container_ == this) {
+      control->SetFormFont();
+      control->fontFitted_ = false;
+      inside.push_back(control);
     }
   }
+  FitEach(inside);
 }
 
 std::optional<TextPlace> Control::PlaceOfText(const QFont&) const { return std::nullopt; }
@@ -360,19 +366,12 @@ void Control::SetWidgetFont(const QFont& font) {
 }
 
 void Control::FontSurroundingsChanged() {
-  if (settingFont_ || refitPending_) {
+  if (settingFont_ || window_ == nullptr) {
     return;
   }
-  // Once every widget has taken the new font: the window passes it on to
-  // its widgets one after the other.
-  refitPending_ = true;
-  QMetaObject::invokeMethod(
-      signalContext_.get(),
-      [this] {
-        refitPending_ = false;
-        FitText();
-      },
-      Qt::QueuedConnection);
+  // Once every widget has taken the new font (the window passes it on to its
+  // widgets one after the other): one pass for them all.
+  window_->QueueFitTexts();
 }
 
 std::optional<TextPlace> Control::RoomOfText(const QFont& font) const {
@@ -420,56 +419,111 @@ std::optional<QRectF> Control::ShownTextRect() const {
   return TextCover(widget_->font(), *place).translated(widget_->pos());
 }
 
-void Control::FitText() {
-  const bool wasFitted = fontFitted_;
-  // From the form's font as it stands now (the application's font, or the
-  // container's, may have changed since); a font the window set itself (a
-  // wrapping label fitted to its texts) stays.
-  if (fontFitted_ || PlaceOfText(widget_->font()) || (container_ != nullptr && InheritsFont())) {
-    SetFormFont();
-    fontFitted_ = false;
+void Control::FitEach(const std::vector<Control*>& controls) {
+  // The last made first: a container's title is fitted to the texts of the
+  // controls inside it as they stand. The options of one group are fitted
+  // together, once.
+  std::vector<const QWidget*> groupsDone;
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    Control* control = *it;
+    const QWidget* host = control->widget_->parentWidget();
+    if (qobject_cast<const QGroupBox*>(host) != nullptr && IsOption(control->widget_)) {
+      if (std::find(groupsDone.begin(), groupsDone.end(), host) != groupsDone.end()) continue;
+      groupsDone.push_back(host);
+    }
+    control->FitText();
   }
-  FitFormFont();
+}
+
+void Control::FitText() {
+  // A control outside a window is fitted as it is placed in one; in a window
+  // being built, once the window holds all its controls.
+  if (window_ == nullptr || window_->fitsHeld_) {
+    return;
+  }
+  // The font changes made here need no further pass of the window.
+  struct Fitting {
+    explicit Fitting(tk::Window& window) : window(window) { ++window.fitting_; }
+    ~Fitting() { --window.fitting_; }
+    tk::Window& window;
+  } fitting(*window_);
+  const std::vector<Control*> group = GroupOptions();
+  if (!group.empty()) {
+    FitGroup(group);
+    return;
+  }
+  const bool wasFitted = fontFitted_;
+  const bool hasText = HasTextPlace();
+  StartFromFormFont(hasText);
+  if (hasText) ++fits_;
+  if (visible_ && hasText) {
+    const QFont start = widget_->font();
+    const QFont font = FittedFont({this}, start);
+    if (font != start) {
+      SetWidgetFont(font);
+      fontFitted_ = true;
+    }
+  }
   // Controls inside inherit the container's font unless told otherwise.
   if (wasFitted || fontFitted_) {
     RefitContained();
   }
-  // The group's font follows from every option in it: the others take it too.
-  if (!fittingGroup) {
-    fittingGroup = true;
-    for (Control* mate : GroupMates()) mate->FitText();
-    fittingGroup = false;
+}
+
+void Control::StartFromFormFont(bool hasText) {
+  // From the form's font as it stands now (the application's font, or the
+  // container's, may have changed since); a font the window set itself (a
+  // wrapping label fitted to its texts) stays.
+  if (fontFitted_ || hasText || (container_ != nullptr && InheritsFont())) {
+    SetFormFont();
+    fontFitted_ = false;
   }
 }
 
-std::vector<Control*> Control::GroupMates() const {
-  std::vector<Control*> mates;
+std::vector<Control*> Control::GroupOptions() const {
+  std::vector<Control*> options;
   const QWidget* host = widget_->parentWidget();
-  if (window_ == nullptr || qobject_cast<const QGroupBox*>(host) == nullptr || !IsOption(widget_)) {
-    return mates;
+  if (qobject_cast<const QGroupBox*>(host) == nullptr || !IsOption(widget_)) {
+    return options;
   }
   for (Control* other : window_->Controls()) {
-    if (other != this && other->visible_ && other->widget_->parentWidget() == host &&
-        IsOption(other->widget_)) {
-      mates.push_back(other);
+    if (other->widget_->parentWidget() == host && IsOption(other->widget_)) {
+      options.push_back(other);
     }
   }
-  return mates;
+  return options;
 }
 
-void Control::FitFormFont() {
-  if (!visible_) {
-    return;
+void Control::FitGroup(const std::vector<Control*>& options) {
+  // The font the option that needs the smallest takes, for every shown option
+  // of the group: otherwise the longest caption of a list would stand in a
+  // smaller face than the others. (An option holds no controls: nothing
+  // inside it to refit.)
+  std::vector<Control*> shown;
+  for (Control* option : options) {
+    option->StartFromFormFont(true);
+    ++option->fits_;
+    if (option->visible_) shown.push_back(option);
   }
-  const QFont start = widget_->font();
-  if (!PlaceOfText(start)) {
-    return;
+  // Options of one group mostly share the form's font: fitted once for each
+  // font they start from.
+  std::vector<std::pair<QFont, QFont>> fitted;
+  for (Control* option : shown) {
+    const QFont start = option->widget_->font();
+    auto it = std::find_if(fitted.begin(), fitted.end(),
+                           [&start](const auto& pair) { return pair.first == start; });
+    if (it == fitted.end()) {
+      fitted.emplace_back(start, FittedFont(shown, start));
+      it = std::prev(fitted.end());
+    }
+    if (it->second != start) {
+      option->SetWidgetFont(it->second);
+      option->fontFitted_ = true;
+    }
   }
-  // The font the option that needs the smallest takes, for every option of
-  // its group: otherwise the longest caption of a list would stand in a
-  // smaller face than the others.
-  std::vector<const Control*> members = {this};
-  for (const Control* mate : GroupMates()) members.push_back(mate);
+}
+
+QFont Control::FittedFont(const std::vector<Control*>& members, const QFont& start) {
   QFont font = start;
   for (const Control* member : members) {
     const QFont fitted = FitFont(
@@ -481,10 +535,7 @@ void Control::FitFormFont() {
         kMinimumFittedPoints);
     if (FurtherAlong(fitted, font)) font = fitted;
   }
-  if (font != start) {
-    SetWidgetFont(font);
-    fontFitted_ = true;
-  }
+  return font;
 }
 
 void Control::SetMouseCursor(Cursor cursor) {

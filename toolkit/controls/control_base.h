@@ -138,6 +138,12 @@ class Control : public PropertyTarget {
   void SetProperty(std::string_view name, const PropertyValue& value) override;
   PropertyValue Property(std::string_view name) const override;
 
+  // How many times the control's font has been chosen anew for its line of
+  // text (FitText): once when its window is built, then once for each change
+  // of its text, place, visibility or font. Always 0 for a control without
+  // such a text.
+  int64_t FitCount() const { return fits_; }
+
   // Where the control's one line of text shows, in its host's coordinates,
   // with the font it has now (as TextCover measures it).
   // Nothing for a control without such a text.
@@ -159,11 +165,15 @@ class Control : public PropertyTarget {
   // coordinates, when drawn in `font`; nothing for a control without such a
   // text (or whose text wraps: a window fits those to the texts they show).
   virtual std::optional<TextPlace> PlaceOfText(const QFont& font) const;
+  // Whether PlaceOfText gives a place: asked before the place is measured,
+  // which for some controls takes laying their text out.
+  virtual bool HasTextPlace() const { return false; }
   // Gives the widget the largest font, from the form's font down, in which
   // its text reads whole in the room it has: its place, within what its host
   // shows of it and short of the neighbouring controls on its line. Runs
-  // whenever text, place or font change, and again once the window holds all
-  // its controls.
+  // whenever text, place or font change; while the window is being built it
+  // waits for the window's one pass over all its controls. An option in a
+  // group box fits the whole group.
   void FitText();
   // Whether the control takes room that a neighbour's text must keep out of
   // (a line drawn across the form does not).
@@ -204,11 +214,20 @@ class Control : public PropertyTarget {
   // Gives the controls inside this one their form's fonts anew, after this
   // one's font was fitted or given back.
   void RefitContained();
-  // Fits the widget's font, starting from the form's font it has.
-  void FitFormFont();
-  // The other options (radio buttons, check boxes) of the group box this one
-  // stands in, shown: a group reads as one list, in one font.
-  std::vector<Control*> GroupMates() const;
+  // Fits the controls' texts, each once, the last made first.
+  static void FitEach(const std::vector<Control*>& controls);
+  // Gives the widget the form's font where a fit may have changed it;
+  // `hasText` when the control has a line of text to fit.
+  void StartFromFormFont(bool hasText);
+  // The options (radio buttons, check boxes) of the group box this option
+  // stands in, itself included: a group reads as one list, in one font.
+  // Nothing for a control that is no option in a group box.
+  std::vector<Control*> GroupOptions() const;
+  // Fits the options of one group to the font the tightest of the shown
+  // ones needs.
+  static void FitGroup(const std::vector<Control*>& options);
+  // The furthest of the fonts FitFont finds from `start` for each member.
+  static QFont FittedFont(const std::vector<Control*>& members, const QFont& start);
   // Sets the widget's font, as the control's own change.
   void SetWidgetFont(const QFont& font);
   // The widget's font or style changed from outside: fits the text anew
@@ -219,6 +238,10 @@ class Control : public PropertyTarget {
   std::optional<TextPlace> RoomOfText(const QFont& font) const;
   void ResolveContainer();
   void Place();
+  // Moves the control and those inside it, then fits their texts, each once.
+  void MoveBy(int64_t across, int64_t down);
+  // Moves the control and those inside it, adding each to `moved`.
+  void Shift(int64_t across, int64_t down, std::vector<Control*>& moved);
 
   const ControlClass& class_;
   std::unique_ptr<QObject> signalContext_;
@@ -241,7 +264,8 @@ class Control : public PropertyTarget {
   bool bold_ = false, italic_ = false, underline_ = false, transparent_ = false;
   // Whether the widget has a fitted font in place of the form's.
   bool fontFitted_ = false;
-  bool settingFont_ = false, refitPending_ = false;
+  bool settingFont_ = false;
+  int64_t fits_ = 0;
   Cursor cursor_ = Cursor::Standard;
 };
 

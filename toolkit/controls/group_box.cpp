@@ -32,7 +32,11 @@ GroupBox::GroupBox() : Control(kGroupBox, new QGroupBox) {}
 QGroupBox* GroupBox::QtGroupBox() const { return static_cast<QGroupBox*>(Widget()); }
 std::string GroupBox::Caption() const { return FromQt(QtGroupBox()->title()); }
 void GroupBox::SetCaption(std::string_view caption) {
-  QtGroupBox()->setTitle(ToQt(caption));
+  const QString text = ToQt(caption);
+  if (text == QtGroupBox()->title()) {
+    return;
+  }
+  QtGroupBox()->setTitle(text);
   FitText();
 }
 

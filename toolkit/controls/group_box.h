@@ -18,6 +18,7 @@ class GroupBox : public Control {
 
  protected:
   bool TakesFocus() const override { return false; }
+  bool HasTextPlace() const override { return true; }
   std::optional<TextPlace> PlaceOfText(const QFont& font) const override;
 };
 

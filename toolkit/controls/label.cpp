@@ -38,6 +38,9 @@ Label::Label() : Control(kLabel, new QLabel) {
 QLabel* Label::QtLabel() const { return static_cast<QLabel*>(Widget()); }
 
 void Label::SetText(std::string text) {
+  if (text == text_) {
+    return;
+  }
   text_ = std::move(text);
   QString shown = ToQt(text_);
   shown.replace("\r\n", "\n");

@@ -26,6 +26,7 @@ class Label : public Control {
 
  protected:
   bool TakesFocus() const override { return false; }
+  bool HasTextPlace() const override { return !multiLine_; }
   std::optional<TextPlace> PlaceOfText(const QFont& font) const override;
 
  private:

@@ -74,7 +74,11 @@ bool PushButton::HasEvent(Event event) const {
 QPushButton* PushButton::QtPushButton() const { return static_cast<QPushButton*>(Widget()); }
 std::string PushButton::Caption() const { return FromQt(QtPushButton()->text()); }
 void PushButton::SetCaption(std::string_view caption) {
-  QtPushButton()->setText(ToQt(caption));
+  const QString text = ToQt(caption);
+  if (text == QtPushButton()->text()) {
+    return;
+  }
+  QtPushButton()->setText(text);
   FitText();
 }
 

@@ -33,6 +33,7 @@ class PushButton : public Control {
   bool default_ = false, cancel_ = false;
 
  protected:
+  bool HasTextPlace() const override { return true; }
   std::optional<TextPlace> PlaceOfText(const QFont& font) const override;
 };
 

@@ -41,7 +41,11 @@ bool RadioButton::HasEvent(Event event) const {
 QRadioButton* RadioButton::QtRadioButton() const { return static_cast<QRadioButton*>(Widget()); }
 std::string RadioButton::Caption() const { return FromQt(QtRadioButton()->text()); }
 void RadioButton::SetCaption(std::string_view caption) {
-  QtRadioButton()->setText(ToQt(caption));
+  const QString text = ToQt(caption);
+  if (text == QtRadioButton()->text()) {
+    return;
+  }
+  QtRadioButton()->setText(text);
   FitText();
 }
 

@@ -20,6 +20,7 @@ class RadioButton : public Control {
   bool HasEvent(Event event) const override;
 
  protected:
+  bool HasTextPlace() const override { return true; }
   std::optional<TextPlace> PlaceOfText(const QFont& font) const override;
 };
 
