@@ -99,10 +99,7 @@ BENCHMARK(BM_WindowCheck8x8)->Unit(benchmark::kMicrosecond);
 // The options window as File > Preferences... opens it beside the open
 // calculator window: built with its 14 controls, showing the options in
 // force, and shown; then closed and destroyed, the calculator window staying.
-// `painted` as above. These run last: once the options window has been
-// opened, the math library runs several times slower on this thread (as after
-// Qt's start-up, see bench_main.cpp), which would slow the find through the
-// window, not the opening measured here.
+// `painted` as above.
 void OptionsOpenClose(benchmark::State& state, bool painted) {
   EnsureBenchApplication();
   LoadKeyPictures();
@@ -127,6 +124,15 @@ BENCHMARK(BM_OptionsWindowOpenClose)->Unit(benchmark::kMicrosecond);
 
 void BM_OptionsWindowOpenPaintClose(benchmark::State& state) { OptionsOpenClose(state, true); }
 BENCHMARK(BM_OptionsWindowOpenPaintClose)->Unit(benchmark::kMicrosecond);
+
+// The find through the window again, after the options window's benchmarks:
+// the code Qt ran for them left the upper halves of the AVX registers in use,
+// which made this search 3 to 4 times slower until every handler started by
+// clearing them. It runs as fast as the find above.
+void BM_WindowFindEnhanced8x8E192AfterOptions(benchmark::State& state) {
+  FindThroughWindow(state, true);
+}
+BENCHMARK(BM_WindowFindEnhanced8x8E192AfterOptions)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tanzo

@@ -12,6 +12,8 @@
 namespace tk {
 
 // Runs `handler`; returns true when it ended normally, false when it raised.
+// The handler starts with the upper halves of the AVX registers cleared, so
+// that what other code left there cannot slow the program's own arithmetic.
 // After a failure, application-wide override cursors set during the handler
 // are removed again.
 bool RunHandler(std::string_view handlerName, const std::function<void()>& handler);

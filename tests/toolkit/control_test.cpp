@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -562,5 +567,38 @@ TEST(TkBoundaryTest, ReportsAnyExceptionAndLeavesNoOverrideCursor) {
   tk::ScopedMessageBoxHandler failing([](const std::string&) { throw std::runtime_error("no"); });
   EXPECT_FALSE(tk::RunHandler("Twice", [] { throw std::runtime_error("first"); }));
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Whether this processor tells which parts of its register state are in use
+// (xgetbv with ecx 1) and has 256-bit integer instructions to fill them.
+bool CanSeeUpperVectorHalves() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __builtin_cpu_supports("avx2") && __get_cpuid_count(0xD, 1, &a, &b, &c, &d) &&
+         (a & 4u) != 0;
+}
+
+// Bit 2 of the state in use: the upper halves of ymm0..ymm15 hold something.
+bool UpperVectorHalvesInUse() {
+  unsigned lo = 0, hi = 0;
+  asm volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(1));
+  return (lo & 4u) != 0;
+}
+
+// Leaves the upper halves in use, as 256-bit code that returns without
+// vzeroupper does.
+__attribute__((noinline)) void FillUpperVectorHalves() {
+  asm volatile("vpcmpeqd %%ymm15, %%ymm15, %%ymm15" ::: "xmm15");
+}
+
+TEST(TkBoundaryTest, AHandlerStartsWithTheUpperVectorHalvesCleared) {
+  if (!CanSeeUpperVectorHalves()) GTEST_SKIP() << "the processor does not show its AVX state";
+  bool inUse = true;
+  const std::function<void()> handler = [&] { inUse = UpperVectorHalvesInUse(); };
+  FillUpperVectorHalves();
+  ASSERT_TRUE(UpperVectorHalvesInUse());
+  EXPECT_TRUE(tk::RunHandler("Probe", handler));
+  EXPECT_FALSE(inUse) << "SSE2 arithmetic in the handler would wait on the upper halves";
+}
+#endif
 
 }  // namespace
