@@ -33,6 +33,7 @@ using testing::kKeyCodeStyles;
 using testing::kLimitStyles;
 using testing::kTypeChoices;
 using testing::Options;
+using testing::SignedReading;
 
 // The readings a harness tries: every count up to 16 bits; beyond, every
 // count near 0, near full scale and near each limit, and an even spread in
@@ -176,24 +177,6 @@ std::string Typedefs(const CodeOptions& o) {
   if (all.find("uint24 ") != std::string::npos) text += "typedef unsigned long uint24;\n";
   if (all.find("_t ") != std::string::npos) text += "#include <stdint.h>\n";
   return text;
-}
-
-bool SignedReading(const std::string& type) {
-  const auto reading = ReadNumberType(type).type;
-  if (!reading) return false;
-  switch (reading->kind) {
-    case NumberKind::Char:
-    case NumberKind::SignedChar:
-    case NumberKind::Short:
-    case NumberKind::Int:
-    case NumberKind::Long:
-    case NumberKind::LongLong:
-      return true;
-    case NumberKind::OwnName:
-      return reading->name == "int8_t" || reading->name == "int16_t";
-    default:
-      return false;
-  }
 }
 
 struct Build {

@@ -36,6 +36,7 @@ using testing::KeysWithBands;
 using testing::kKeyCodeStyles;
 using testing::kLimitStyles;
 using testing::Options;
+using testing::SignedReading;
 
 constexpr const char* kWords[] = {"signed",   "unsigned", "char",   "short", "int",
                                   "long",     "float",    "double", "_Bool", "const",
@@ -90,22 +91,6 @@ bool IsC99Type(const std::string& text) {
                   type->kind == NumberKind::UnsignedLongLong || type->kind == NumberKind::Bool);
 }
 
-bool IsSignedType(const std::string& text) {
-  const auto type = ReadNumberType(text).type;
-  if (!type) return false;
-  switch (type->kind) {
-    case NumberKind::Char:
-    case NumberKind::SignedChar:
-    case NumberKind::Short:
-    case NumberKind::Int:
-    case NumberKind::Long:
-    case NumberKind::LongLong:
-      return true;
-    default:
-      return false;
-  }
-}
-
 struct Decoder {
   CFileInputs file;
   std::vector<int64_t> readings;  // one inside each key's band
@@ -137,7 +122,7 @@ bool Allowed(const Decoder& d, const std::string& diagnostic, const Compiler& co
     const bool unsignedLimits =
         o.constantKeyword == "  const unsigned int" ||
         (compiler.sixteenBitInt && o.constantKeyword == "  static const uint16");
-    return unsignedLimits && IsSignedType(o.dataTypeFromAD);
+    return unsignedLimits && SignedReading(o.dataTypeFromAD);
   }
   const bool c99Word = diagnostic.find("-Wlong-long") != std::string::npos ||
                        diagnostic.find("boolean types") != std::string::npos ||

@@ -158,4 +158,24 @@ inline int64_t BitsFor(const CodeOptions& o) {
   return 10;
 }
 
+// Whether a reading of this type is signed, so that comparing it with
+// unsigned limit constants draws -Wsign-compare.
+inline bool SignedReading(const std::string& type) {
+  const auto reading = ReadNumberType(type).type;
+  if (!reading) return false;
+  switch (reading->kind) {
+    case NumberKind::Char:
+    case NumberKind::SignedChar:
+    case NumberKind::Short:
+    case NumberKind::Int:
+    case NumberKind::Long:
+    case NumberKind::LongLong:
+      return true;
+    case NumberKind::OwnName:
+      return reading->name == "int8_t" || reading->name == "int16_t";
+    default:
+      return false;
+  }
+}
+
 }  // namespace tanzo::testing
