@@ -604,14 +604,7 @@ TEST(CodegenCompiledDecoder, FindsE6DesignsWithBandsOutOfLadderOrder) {
     FindInputs find;
     find.series = e6.series;
     find.digits = e6.digits;
-    find.keys.fill(KeyState::Empty);
-    for (int64_t c = 0; c < d.columns; ++c) {
-      for (int64_t r = 0; r < 8; ++r) {
-        find.keys[static_cast<size_t>(KeyIndex(r, c))] = KeyState::Key;
-      }
-    }
-    find.maxRow = 7;
-    find.maxColumn = d.columns - 1;
+    testing::PutKeyBlock(find, d.columns, 8);
     find.maxImpedance = d.maxImpedance;
     find.enhanced = d.enhanced;
     find.parameters = d.p;
@@ -623,9 +616,7 @@ TEST(CodegenCompiledDecoder, FindsE6DesignsWithBandsOutOfLadderOrder) {
     const std::vector<LadderKey> keys = testing::LimitsOfGoodKeys(
         LadderFromTexts(found.hiSide, found.loSide), d.p, found.check.keys);
     ASSERT_EQ(keys.size(), d.goodKeys);
-    bool outOfOrder = false;
-    for (size_t k = 0; k + 1 < keys.size(); ++k) outOfOrder |= keys[k].high >= keys[k + 1].low;
-    EXPECT_TRUE(outOfOrder) << "the bands rise in ladder order";
+    EXPECT_TRUE(testing::BandsLeaveLadderOrder(keys)) << "the bands rise in ladder order";
     const std::pair<CodeOptions, const char*> choices[] = {
         {CodeOptions{}, "defaults"},
         {Options(kLimitStyles[1], kKeyCodeStyles[1], "unsigned char", "unsigned int"), "const"},
@@ -656,9 +647,7 @@ TEST(CodegenCompiledDecoder, CheckedTypedDesignsOutOfLadderOrder) {
     const KeyGrid checked =
         CheckDiff(d.keys, d.ladder, d.parameters, d.maxColumn + 1, d.maxRow + 1).keys;
     const std::vector<LadderKey> keys = testing::LimitsOfGoodKeys(d.ladder, d.parameters, checked);
-    bool outOfOrder = false;
-    for (size_t k = 0; k + 1 < keys.size(); ++k) outOfOrder |= keys[k].high >= keys[k + 1].low;
-    if (!outOfOrder) continue;
+    if (!testing::BandsLeaveLadderOrder(keys)) continue;
     Build b;
     b.file = FileFor(keys, d.parameters.bits);
     b.file.options.dataTypeFromAD = "long";

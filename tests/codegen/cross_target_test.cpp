@@ -126,6 +126,16 @@ struct SweepDesign {
   int64_t bits = 0;
 };
 
+// The good keys of the design Find writes for `find`.
+SweepDesign FoundDesign(const std::string& name, const FindInputs& find) {
+  const FindResult found = FindResistorValues(find);
+  EXPECT_TRUE(found.ok) << found.message;
+  return {name,
+          testing::LimitsOfGoodKeys(LadderFromTexts(found.hiSide, found.loSide), find.parameters,
+                                    found.check.keys),
+          find.parameters.bits};
+}
+
 // A full 8 x 8 keypad in E192 with Enhanced distinction, as Find writes it:
 // 0.1 % resistors of 25 ppm/°C and an A/D accurate to one count, so that the
 // check leaves all 64 keys plain and the decoder's tree is the deepest.
@@ -135,18 +145,11 @@ SweepDesign EnhancedE192Keypad(int64_t bits) {
   FindInputs find;
   find.series = series.series;
   find.digits = series.digits;
-  find.keys.fill(KeyState::Key);
-  find.maxRow = 7;
-  find.maxColumn = 7;
+  testing::PutKeyBlock(find, 8, 8);
   find.maxImpedance = 100e3;
   find.enhanced = true;
   find.parameters = {0.1, 25, 40, 10, 5, 1, 3.3, bits};
-  const FindResult found = FindResistorValues(find);
-  EXPECT_TRUE(found.ok) << found.message;
-  SweepDesign design{"8x8_E192_enhanced_" + std::to_string(bits) + "bit",
-                     testing::LimitsOfGoodKeys(LadderFromTexts(found.hiSide, found.loSide),
-                                               find.parameters, found.check.keys),
-                     bits};
+  SweepDesign design = FoundDesign("8x8_E192_enhanced_" + std::to_string(bits) + "bit", find);
   EXPECT_EQ(design.keys.size(), 64u) << design.name;
   return design;
 }
@@ -161,26 +164,13 @@ SweepDesign E6KeypadOutOfLadderOrder() {
   FindInputs find;
   find.series = series.series;
   find.digits = series.digits;
-  find.keys.fill(KeyState::Empty);
-  for (int64_t c = 0; c < 3; ++c) {
-    for (int64_t r = 0; r < 8; ++r) find.keys[static_cast<size_t>(KeyIndex(r, c))] = KeyState::Key;
-  }
-  find.maxRow = 7;
-  find.maxColumn = 2;
+  testing::PutKeyBlock(find, 3, 8);
   find.maxImpedance = 100e3;
   find.parameters = {0.1, 0, 40, 10, 5, 2, 5, 10};
-  const FindResult found = FindResistorValues(find);
-  EXPECT_TRUE(found.ok) << found.message;
-  SweepDesign design{"3x8_E6_out_of_ladder_order_10bit",
-                     testing::LimitsOfGoodKeys(LadderFromTexts(found.hiSide, found.loSide),
-                                               find.parameters, found.check.keys),
-                     10};
+  SweepDesign design = FoundDesign("3x8_E6_out_of_ladder_order_10bit", find);
   EXPECT_EQ(design.keys.size(), 24u) << design.name;
-  bool outOfOrder = false;
-  for (size_t k = 0; k + 1 < design.keys.size(); ++k) {
-    outOfOrder |= design.keys[k].high >= design.keys[k + 1].low;
-  }
-  EXPECT_TRUE(outOfOrder) << design.name << ": the bands rise in ladder order";
+  EXPECT_TRUE(testing::BandsLeaveLadderOrder(design.keys))
+      << design.name << ": the bands rise in ladder order";
   return design;
 }
 

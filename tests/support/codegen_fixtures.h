@@ -8,6 +8,7 @@
 #include "codegen/c_text.h"
 #include "solver/key_grid.h"
 #include "solver/ladder_model.h"
+#include "solver/resistor_search.h"
 #include "tests/support/window_defaults.h"
 
 namespace tanzo::testing {
@@ -176,6 +177,27 @@ inline bool SignedReading(const std::string& type) {
     default:
       return false;
   }
+}
+
+// Keys at every position of the bottom `rows` rows of the left `columns`
+// columns, and none elsewhere.
+inline void PutKeyBlock(FindInputs& find, int64_t columns, int64_t rows) {
+  find.keys.fill(KeyState::Empty);
+  for (int64_t c = 0; c < columns; ++c) {
+    for (int64_t r = 0; r < rows; ++r)
+      find.keys[static_cast<size_t>(KeyIndex(r, c))] = KeyState::Key;
+  }
+  find.maxRow = rows - 1;
+  find.maxColumn = columns - 1;
+}
+
+// Whether some key's band reaches up to or above the next key's in ladder
+// order: the decoder's tree must then take them by band.
+inline bool BandsLeaveLadderOrder(const std::vector<LadderKey>& keys) {
+  for (size_t k = 0; k + 1 < keys.size(); ++k) {
+    if (keys[k].high >= keys[k + 1].low) return true;
+  }
+  return false;
 }
 
 }  // namespace tanzo::testing
