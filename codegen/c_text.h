@@ -11,18 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "codegen/decoder_inputs.h"
 #include "solver/key_grid.h"
 #include "solver/ladder_model.h"
 
 namespace tanzo {
-
-// A key of the generated decoder, at its place in ladder order (its key code).
-struct LadderKey {
-  int64_t high = 0;   // highest A/D count the decoder accepts for the key
-  int64_t low = 0;    // lowest A/D count
-  int64_t index = 0;  // grid position 0 .. 63
-  std::string name;   // the key's name, used in C identifiers
-};
 
 // The design as the limits need it, read from the window's fields: the
 // resistor values (a zero column or row value is an open circuit), the
@@ -49,18 +42,6 @@ struct KeyLimitsResult {
 // parameters count as spreads, so a negative temperature coefficient or swapped
 // temperatures widen the band as they widen the readings.
 KeyLimitsResult ComputeKeyLimits(const KeyLimitInputs& in);
-
-// The declaration style and the types of the decoder, as the options window
-// sets them.
-struct CodeOptions {
-  std::string constantKeyword = "  #define";
-  std::string constantLineDelimiter;
-  std::string constantKeycodeKeyword = "  #define";
-  std::string keycodeConstantLineDelimiter;
-  std::string constantAssignmentOperator = " ";
-  std::string keyCodeReturnType = "char";
-  std::string dataTypeFromAD = "int";
-};
 
 // Everything the file quotes besides the keys.
 struct CFileInputs {
@@ -153,9 +134,6 @@ int64_t GenCCodeTree(int64_t upper, int64_t lower, const std::string& indent, in
 // suits the group.
 std::string GroupAssignmentOperator(std::string_view keyword, std::string_view sharedOperator);
 
-// Whether the constants of a group are preprocessor definitions ("#define").
-bool IsMacroKeyword(std::string_view keyword);
-
 // A text as it may stand inside a C comment: "*/" and "/*" are broken apart,
 // line breaks become blanks, and every other control or invisible format
 // character (C0 and C1 controls, DEL, the right-to-left marks, embeddings,
@@ -169,89 +147,5 @@ std::string FittedLine(std::string_view text);
 
 // Number of characters (code points; an invalid byte counts as one).
 int64_t CharacterCount(std::string_view text);
-
-// The arithmetic types a type text can name. The words of a standard type
-// may stand in any order ("char unsigned" is "unsigned char", "int long
-// unsigned" is "unsigned long"); any other name is one of the user's own
-// (a typedef such as uint8_t, or the options' uint8 .. uint24).
-enum class NumberKind {
-  Bool,
-  Char,
-  SignedChar,
-  UnsignedChar,
-  Short,
-  UnsignedShort,
-  Int,
-  UnsignedInt,
-  Long,
-  UnsignedLong,
-  LongLong,
-  UnsignedLongLong,
-  Float,
-  Double,
-  LongDouble,
-  OwnName,
-};
-
-struct NumberType {
-  NumberKind kind = NumberKind::Int;
-  // The standard spelling ("unsigned short", "long long") or the user's name.
-  std::string name;
-};
-
-// The type a type text or a declaration ("static const uint8") names,
-// without storage class and qualifiers. `problem` says why it names none:
-// no type word or name at all, a word that is no C identifier, a keyword that
-// does not belong in a type that holds a number, two names, type words C
-// does not allow together ("short short", "unsigned signed", "float int"), or
-// a storage class or qualifier written twice ("register register", "const
-// const"), which C89 allows once. Storage class and qualifiers may stand
-// anywhere among the words; the file writes the storage class first.
-struct TypeReading {
-  std::optional<NumberType> type;
-  std::string problem;
-};
-TypeReading ReadNumberType(std::string_view declaration);
-
-// What the targets hold of a type: the values every target's type holds,
-// and the most any target holds. The program takes a char as 8 bits wide at
-// most, a short as 16, an int as 32, a long and a long long as 64; a
-// floating type holds counts exactly up to 2^24 (float, and double or long
-// double where they are float's size), at most 2^53 (double) or 2^64 (long
-// double). Counts beyond what every target holds are checked in the file at
-// compile time with `macro` (from <limits.h>, or <float.h> for a floating
-// type's mantissa digits); counts beyond the most any target holds are
-// refused. For the fixed-width types (uint8 .. uint24, int8_t .. uint64_t,
-// _Bool) both are the same and there is no macro. Values above int64_t's
-// range are given as its largest value.
-struct TypeRange {
-  int64_t everywhere = 0;
-  int64_t widest = 0;
-  std::string macro;  // "INT_MAX", "DBL_MANT_DIG", or empty
-  bool floating = false;
-};
-
-// The range of the type a declaration or type text names: nothing for
-// "#define", for a text that names no type and for a name of the user's own
-// other than the fixed-width ones.
-std::optional<TypeRange> RangeOf(std::string_view declaration);
-
-// The largest value a C type of the options is sure to hold on every target
-// (C's least range; a plain char may be signed, an int may be 16 bits),
-// given as a type or as a declaration ("static const uint8"): nothing where
-// RangeOf gives nothing.
-std::optional<int64_t> LargestValueOf(std::string_view declaration);
-
-// The lines that make the file check at compile time that its types hold
-// the readings and limits on the target it is compiled for, or none when the
-// least ranges C guarantees suffice: "#include <limits.h>", then for each
-// type wider than its least range an "#if INT_MAX < 65535" with an "#error"
-// that names the type, the resolution and what to choose in
-// File > Preferences....
-std::vector<std::string> TargetChecks(const std::vector<LadderKey>& keys,
-                                      const CodeOptions& options, int64_t adBits);
-
-// Whether `name` is a C identifier that is no C keyword.
-bool IsCIdentifier(std::string_view name);
 
 }  // namespace tanzo

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "codegen/c_text.h"
+#include "codegen/c_types.h"
 
 namespace tanzo {
 

@@ -97,16 +97,6 @@ TEST(CodegenGroupAssignmentOperator, EachGroupGetsTheOperatorOfItsOwnStyle) {
   }
 }
 
-TEST(CodegenIsCIdentifier, AcceptsIdentifiersAndRejectsEverythingElse) {
-  for (const char* good : {"KeyPad_0", "_x", "a", "Up", "KEY_9_", "inta", "_Boolean"}) {
-    EXPECT_TRUE(IsCIdentifier(good)) << good;
-  }
-  for (const char* bad : {"", "0Key", "Key 1", "Key-1", "Key.1", " Key", "Key\xC2\xB5", "int",
-                          "while", "static", "_Bool", "bool", "KeyPad_XX*/"}) {
-    EXPECT_FALSE(IsCIdentifier(bad)) << bad;
-  }
-}
-
 TEST(CodegenHeaderBox, FixedLinesAndQuotedDesign) {
   const auto lines = FileLines(DefaultFileInputs(kSixKeys));
   const std::string expected[] = {
@@ -482,96 +472,6 @@ TEST(CodegenDecoderText, RefusedKeysRaiseTheCheckMessage) {
   } catch (const CodeGenerationError& e) {
     EXPECT_EQ(e.what(), *CheckKeysForCode(in.keys, in.options, in.adBits));
   }
-}
-
-// The file checks a type's width at compile time only where the least range
-// C guarantees does not hold the readings or limits; elsewhere it holds no
-// check at all, and a file that decodes right everywhere stays as it was.
-TEST(CodegenTargetChecks, OnlyWhereTheLeastRangeFallsShort) {
-  const auto keys = [](int64_t bits) {
-    const int64_t top = LargestCount(bits);
-    return testing::KeysWithBands({0, top / 2}, {3, top});
-  };
-  CodeOptions o;
-  o.dataTypeFromAD = "int";
-  EXPECT_EQ(TargetChecks(keys(16), o, 16),
-            (std::vector<std::string>{
-                "#include <limits.h>",
-                "#if INT_MAX < 65535",
-                "#error \"Data type from A/D: int cannot hold the readings up to 65535 of the "
-                "16-bit A/D converter with this compiler. Choose unsigned int (or another type "
-                "that holds them) in File > Preferences..., then generate again.\"",
-                "#endif",
-            }));
-  // Limit constants too: both checks, the reading's first.
-  o.dataTypeFromAD = "unsigned  int";
-  o.constantKeyword = "  const unsigned int";
-  EXPECT_EQ(TargetChecks(keys(17), o, 17),
-            (std::vector<std::string>{
-                "#include <limits.h>",
-                "#if UINT_MAX < 131071",
-                "#error \"Data type from A/D: unsigned int cannot hold the readings up to 131071 "
-                "of the 17-bit A/D converter with this compiler. Choose uint24 (or another type "
-                "that holds them) in File > Preferences..., then generate again.\"",
-                "#endif",
-                "#if UINT_MAX < 131071",
-                "#error \"A/D limit constants: const unsigned int cannot hold the limits up to "
-                "131071 of the 17-bit A/D converter with this compiler. Choose Use #define... for "
-                "constants in File > Preferences..., then generate again.\"",
-                "#endif",
-            }));
-  // A floating reading: its mantissa digits.
-  o = {};
-  o.dataTypeFromAD = "double";
-  EXPECT_EQ(TargetChecks(keys(30), o, 30),
-            (std::vector<std::string>{
-                "#include <float.h>",
-                "#if DBL_MANT_DIG < 30",
-                "#error \"Data type from A/D: double cannot hold the readings up to 1073741823 of "
-                "the 30-bit A/D converter with this compiler. Choose unsigned long (or another "
-                "type that holds them) in File > Preferences..., then generate again.\"",
-                "#endif",
-            }));
-  // The macro and the value each type is checked with, at the narrowest
-  // resolution that needs it; one bit less needs nothing.
-  const struct {
-    const char* limitKeyword;
-    const char* readingType;
-    int64_t bits;
-    const char* condition;
-  } needed[] = {
-      {"  #define", "char", 8, "#if CHAR_MAX < 255"},
-      {"  #define", "int", 16, "#if INT_MAX < 65535"},
-      {"  #define", "short unsigned int", 16, nullptr},
-      {"  #define", "unsigned", 17, "#if UINT_MAX < 131071"},
-      {"  #define", "int long", 32, "#if LONG_MAX < 4294967295"},
-      {"  #define", "unsigned long", 33, "#if ULONG_MAX < 8589934591"},
-      {"  #define", "long double", 25, "#if LDBL_MANT_DIG < 25"},
-      {"  #define", "float", 24, nullptr},
-      {"  #define", "uint24", 24, nullptr},
-      {"  #define", "my_count", 24, nullptr},  // the user's own type: the user's to judge
-      {"  static const uint16", "uint24", 16, nullptr},
-      {"  const unsigned int", "uint24", 17, "#if UINT_MAX < 131071"},
-  };
-  for (const auto& n : needed) {
-    SCOPED_TRACE(std::string(n.readingType) + " / " + std::to_string(n.bits));
-    CodeOptions options;
-    options.constantKeyword = n.limitKeyword;
-    options.dataTypeFromAD = n.readingType;
-    ASSERT_EQ(CheckKeysForCode(keys(n.bits), options, n.bits), std::nullopt);
-    const std::vector<std::string> lines = TargetChecks(keys(n.bits), options, n.bits);
-    if (n.condition == nullptr) {
-      EXPECT_TRUE(lines.empty());
-      continue;
-    }
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[1], n.condition);
-    EXPECT_NE(lines[2].find(std::to_string(n.bits) + "-bit A/D converter"), std::string::npos);
-    EXPECT_NE(lines[2].find("File > Preferences..."), std::string::npos);
-    EXPECT_TRUE(TargetChecks(keys(n.bits - 1), options, n.bits - 1).empty());
-  }
-  // No key, no check.
-  EXPECT_TRUE(TargetChecks({}, o, 40).empty());
 }
 
 }  // namespace

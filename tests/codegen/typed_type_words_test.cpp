@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "codegen/c_text.h"
+#include "codegen/c_types.h"
 #include "tests/support/codegen_fixtures.h"
 #include "tests/support/test_files.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codegen/c_text.h"
+#include "codegen/c_types.h"
 #include "solver/key_grid.h"
 #include "solver/ladder_model.h"
 #include "solver/resistor_search.h"
