@@ -264,9 +264,9 @@ void WriteConstants(const CFileInputs& in, LineWriter& out) {
   for (size_t code = 0; code < in.keys.size(); ++code) {
     const LadderKey& key = in.keys[code];
     out.Add("  " + o.constantKeyword + "  " + key.name + "_LoLimit " + limitOperator +
-            PaddedDecimal(key.low, 1) + o.constantLineDelimiter);
+            CountConstant(key.low) + o.constantLineDelimiter);
     out.Add("  " + o.constantKeyword + "  " + key.name + "_HiLimit " + limitOperator +
-            PaddedDecimal(key.high, 1) + o.constantLineDelimiter);
+            CountConstant(key.high) + o.constantLineDelimiter);
     out.Add("  " + o.constantKeycodeKeyword + "  " + key.name + "_KeyCode " + codeOperator +
             PaddedDecimal(static_cast<int64_t>(code), 1) + o.keycodeConstantLineDelimiter);
   }

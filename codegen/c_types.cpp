@@ -345,7 +345,7 @@ std::vector<std::string> TargetChecks(const std::vector<LadderKey>& keys,
   }
   for (const Check& c : checks) {
     const int64_t least = c.range.floating ? MantissaDigitsFor(c.value) : c.value;
-    lines.push_back("#if " + c.range.macro + " < " + std::to_string(least));
+    lines.push_back("#if " + c.range.macro + " < " + CountConstant(least));
     lines.push_back("#error \"" + c.message + "\"");
     lines.push_back("#endif");
   }
@@ -413,6 +413,13 @@ std::optional<std::string> TypeWidthProblem(const std::vector<LadderKey>& keys,
     }
   }
   return std::nullopt;
+}
+
+std::string CountConstant(int64_t count) {
+  constexpr int64_t kLargestInt32 = 2147483647;
+  constexpr int64_t kLargestUnsigned32 = 4294967295;
+  const bool unsignedOnlyInC89 = count > kLargestInt32 && count <= kLargestUnsigned32;
+  return std::to_string(count) + (unsignedOnlyInC89 ? "U" : "");
 }
 
 bool IsCKeyword(std::string_view word) { return CKeywords().count(word) != 0; }

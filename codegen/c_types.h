@@ -99,6 +99,18 @@ std::vector<std::string> TargetChecks(const std::vector<LadderKey>& keys,
 // Whether `name` is a C identifier that is no C keyword.
 bool IsCIdentifier(std::string_view name);
 
+// A count as the file writes it as a C constant: its decimal digits, with a
+// "U" after a count above 2147483647 up to 4294967295 (a 32-bit converter's).
+// Where long is 32 bits (avr-gcc, any 32-bit target) C89 gives such a plain
+// decimal the type unsigned long and warns at every use ("this decimal
+// constant is unsigned only in ISO C90"), and C99 makes it a signed long
+// long. With the "U" it is unsigned in both, and an unsigned int where int is
+// 32 bits, so a signed 64-bit reading (long on a 64-bit host, long long,
+// int64_t) still compares with it without -Wsign-compare, which "UL" would
+// draw there. A larger count, which only a converter of more than 32 bits
+// gives, stays plain: no C89 type holds it, and C99 makes it signed.
+std::string CountConstant(int64_t count);
+
 // Whether `word` is a keyword of C (C89 to C23).
 bool IsCKeyword(std::string_view word);
 

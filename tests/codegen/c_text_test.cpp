@@ -351,6 +351,46 @@ TEST(CodegenDecoderText, DeclarationStylesAndTypes) {
   }
 }
 
+// A 32-bit converter's limits above 2147483647 carry a "U" (CountConstant),
+// in both declaration styles and in the file's check of a long's width;
+// those up to it stay as they were.
+TEST(CodegenDecoderText, LimitsAboveTheLargestLongOfThirtyTwoBitsAreUnsigned) {
+  CFileInputs in = DefaultFileInputs(
+      KeysWithBands({0, 2147483648, 4294967000}, {2147483647, 4294966000, 4294967295}));
+  in.adBits = 32;
+  in.bitsText = "32";
+  in.options.dataTypeFromAD = "long";
+  ASSERT_EQ(CheckKeysForCode(in.keys, in.options, in.adBits), std::nullopt);
+  auto lines = FileLines(in);
+  size_t f = FindLine(lines, "#if LONG_MAX < ");
+  EXPECT_EQ(lines[f], "#if LONG_MAX < 4294967295U");
+  f = FindLine(lines, "char DecodeKeys( long ADValue)");
+  const std::vector<std::string> defines(lines.begin() + f + 2, lines.begin() + f + 10);
+  EXPECT_EQ(defines, (std::vector<std::string>{
+                         "    #define  KeyPad_0_LoLimit  0",
+                         "    #define  KeyPad_0_HiLimit  2147483647",
+                         "    #define  KeyPad_0_KeyCode  0",
+                         "    #define  KeyPad_1_LoLimit  2147483648U",
+                         "    #define  KeyPad_1_HiLimit  4294966000U",
+                         "    #define  KeyPad_1_KeyCode  1",
+                         "    #define  KeyPad_2_LoLimit  4294967000U",
+                         "    #define  KeyPad_2_HiLimit  4294967295U",
+                     }));
+  in.options = testing::Options(testing::kLimitStyles[1], testing::kKeyCodeStyles[0], "char",
+                                "unsigned long");
+  lines = FileLines(in);
+  f = FindLine(lines, "char DecodeKeys( unsigned long ADValue)");
+  EXPECT_EQ(lines[f + 3], "    const unsigned int  KeyPad_0_HiLimit  = 2147483647;");
+  EXPECT_EQ(lines[f + 5], "    const unsigned int  KeyPad_1_LoLimit  = 2147483648U;");
+  EXPECT_EQ(lines[f + 9], "    const unsigned int  KeyPad_2_HiLimit  = 4294967295U;");
+  // The key table's comment keeps plain numbers.
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& line) {
+                           return line.rfind("/*     2147483648   0x0000", 0) == 0;
+                         }),
+            lines.end());
+}
+
 // "#define" limits with a top limit at the largest value of the reading's
 // type: "ADValue<= 255" for an unsigned char is always true, and gcc -Wextra
 // rejects the file. The guard and its else branch, which no reading can

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "codegen/c_text.h"
 #include "tests/support/codegen_fixtures.h"
@@ -442,7 +443,7 @@ TEST(CodegenCTypes, TargetChecksOnlyWhereTheLeastRangeFallsShort) {
       {"  #define", "int", 16, "#if INT_MAX < 65535"},
       {"  #define", "short unsigned int", 16, nullptr},
       {"  #define", "unsigned", 17, "#if UINT_MAX < 131071"},
-      {"  #define", "int long", 32, "#if LONG_MAX < 4294967295"},
+      {"  #define", "int long", 32, "#if LONG_MAX < 4294967295U"},
       {"  #define", "unsigned long", 33, "#if ULONG_MAX < 8589934591"},
       {"  #define", "long double", 25, "#if LDBL_MANT_DIG < 25"},
       {"  #define", "float", 24, nullptr},
@@ -470,6 +471,26 @@ TEST(CodegenCTypes, TargetChecksOnlyWhereTheLeastRangeFallsShort) {
   }
   // No key, no check.
   EXPECT_TRUE(TargetChecks({}, o, 40).empty());
+}
+
+// Counts above 2147483647 are unsigned only in C89 where long is 32 bits,
+// which warns at every use: up to 4294967295 they carry a "U", and only they.
+// Larger counts, of converters beyond 32 bits, stay plain.
+TEST(CodegenCTypes, CountConstantMarksOnlyThirtyTwoBitCountsUnsigned) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {0, "0"},
+      {65535, "65535"},
+      {2147483647, "2147483647"},
+      {2147483648, "2147483648U"},
+      {4294963000, "4294963000U"},
+      {4294967295, "4294967295U"},
+      {4294967296, "4294967296"},
+      {8589934591, "8589934591"},
+      {-1, "-1"},
+      {std::numeric_limits<int64_t>::min(), "-9223372036854775808"},
+      {std::numeric_limits<int64_t>::max(), "9223372036854775807"},
+  };
+  for (const auto& [count, text] : cases) EXPECT_EQ(CountConstant(count), text) << count;
 }
 
 }  // namespace

@@ -15,11 +15,17 @@
 // to a file). A target build that does not compile, does not reach its
 // closing line or takes over 60 s fails.
 //
+// A 32-bit converter's decoders are swept as well, their readings kept as
+// unsigned long.
+//
 // A reading type narrower on these targets than the converter (int at 16
 // bits) must stop the build with the file's #error, and the same file still
 // decodes right on the host. And the README's list of option pairs that draw
 // a compiler warning is checked against what avr-gcc, SDCC and the host's gcc
-// print for every pair of the options window.
+// print for every pair of the options window; a 32-bit converter's decoders,
+// with every reading type the program takes at 32 bits, are built with
+// avr-gcc, clang for a Cortex-M, gcc and clang in C89 and C99, and SDCC, and
+// print no warning beyond that list.
 //
 // A missing toolchain skips its test with the reason printed; CI installs them
 // all (scripts/install-deps.sh).
@@ -37,6 +43,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -46,6 +54,7 @@
 #include <vector>
 
 #include "codegen/c_text.h"
+#include "codegen/c_types.h"
 #include "solver/e_series.h"
 #include "solver/resistor_search.h"
 #include "tests/support/codegen_fixtures.h"
@@ -174,6 +183,15 @@ SweepDesign E6KeypadOutOfLadderOrder() {
   return design;
 }
 
+// Keys of a 32-bit converter up to full scale whose limits lie on both sides
+// of 2147483647, the largest count C89 gives a signed type where long is 32
+// bits: the file writes the larger ones unsigned.
+SweepDesign ThirtyTwoBitEdges() {
+  return {"edges_32bit",
+          testing::KeysWithBands({0, 2147483648, 4294967000}, {2147483647, 4294966000, 4294967295}),
+          32};
+}
+
 std::vector<SweepDesign> SweepDesigns() {
   std::vector<SweepDesign> designs;
   designs.push_back(
@@ -192,6 +210,8 @@ std::vector<SweepDesign> SweepDesigns() {
   designs.push_back({"full_scale_8bit", testing::KeysWithBands({0, 90, 200}, {40, 150, 255}), 8});
   designs.push_back(
       {"full_scale_16bit", testing::KeysWithBands({0, 20000, 50000}, {9000, 40000, 65535}), 16});
+  designs.push_back(EnhancedE192Keypad(32));
+  designs.push_back(ThirtyTwoBitEdges());
   return designs;
 }
 
@@ -218,14 +238,32 @@ std::vector<NamedOptions> SweepOptions() {
   };
 }
 
-// The largest reading a type holds everywhere C runs; int, short and a plain
-// char hold more on most compilers, but not on every target.
-int64_t GuaranteedLargest(const std::string& type) {
-  if (type == "char") return 127;
-  if (type == "unsigned char" || type == "uint8") return 255;
-  if (type == "int" || type == "short") return 32767;
-  if (type == "unsigned int" || type == "uint16" || type == "unsigned short") return 65535;
-  return (int64_t{1} << 24) - 1;
+// Readings of a converter beyond 24 bits, which no type of the options
+// window holds on these targets: typed types of 32 and 64 bits.
+std::vector<NamedOptions> WideSweepOptions() {
+  const auto& L = testing::kLimitStyles;
+  const auto& K = testing::kKeyCodeStyles;
+  return {
+      {"unsigned_long_reading", Options(L[0], K[0], "char", "unsigned long")},
+      {"uint32_t_reading_static_char_codes", Options(L[0], K[1], "unsigned char", "uint32_t")},
+      {"int64_t_reading_uint8_codes", Options(L[0], K[2], "uint8", "int64_t")},
+      {"long_long_reading", Options(L[0], K[1], "char", "long long")},
+      {"unsigned_long_long_reading", Options(L[0], K[0], "int", "unsigned long long")},
+  };
+}
+
+// Whether the type of a declaration or type text holds `value` on every
+// target, so that the file's checks let every target build it; int, short and
+// a plain char hold more on most compilers, but not on every target.
+bool HoldsEverywhere(const std::string& declaration, int64_t value) {
+  if (IsMacroKeyword(declaration)) return true;
+  const auto range = RangeOf(declaration);
+  return range && range->everywhere >= value;
+}
+
+// The option choices a design is swept with.
+std::vector<NamedOptions> OptionsFor(const SweepDesign& design) {
+  return design.bits > 24 ? WideSweepOptions() : SweepOptions();
 }
 
 // --- the sweep -----------------------------------------------------------
@@ -241,6 +279,7 @@ int ModelCode(const std::vector<LadderKey>& keys, int64_t v) {
 struct Sweep {
   std::vector<int64_t> readings;
   std::vector<int64_t> resets;  // the reading given just before each
+  bool wide = false;            // readings beyond 16 bits: kept as unsigned long
 };
 
 // Every count around every limit, 0 and full scale, and a stride of the rest
@@ -271,6 +310,7 @@ Sweep SweepOf(const std::vector<LadderKey>& keys, int64_t bits) {
     highest = std::max(highest, key.high);
   }
   Sweep sweep;
+  sweep.wide = bits > 16;
   for (int64_t v : readings) {
     const int code = ModelCode(keys, v);
     int64_t reset = v;
@@ -299,10 +339,10 @@ enum class Platform { Host, Avr, Mcs51, Stm8 };
 // would have them (int is 16 bits on the targets).
 std::string Typedefs(Platform platform) {
   if (platform == Platform::Host) {
-    return "typedef unsigned char uint8;\ntypedef unsigned short uint16;\n"
+    return "#include <stdint.h>\ntypedef unsigned char uint8;\ntypedef unsigned short uint16;\n"
            "typedef unsigned long uint24;\n";
   }
-  return "typedef unsigned char uint8;\ntypedef unsigned int uint16;\n"
+  return "#include <stdint.h>\ntypedef unsigned char uint8;\ntypedef unsigned int uint16;\n"
          "typedef unsigned long uint24;\n";
 }
 
@@ -314,6 +354,7 @@ std::string Prelude(Platform platform) {
       return R"(#include <stdio.h>
 #define TABLE const
 #define WORD(t, i) ((t)[i])
+#define DWORD(t, i) ((t)[i])
 #define BYTE(t, i) ((t)[i])
 static void Start(void) {}
 static void Put(char c) { putchar(c); }
@@ -328,6 +369,7 @@ static void Stop(void) {}
 #include <avr/sleep.h>
 #define TABLE const PROGMEM
 #define WORD(t, i) pgm_read_word(&(t)[i])
+#define DWORD(t, i) pgm_read_dword(&(t)[i])
 #define BYTE(t, i) pgm_read_byte(&(t)[i])
 static void Start(void) { UBRR0 = 0; UCSR0B = 1 << TXEN0; }
 static void Put(char c) {
@@ -351,6 +393,7 @@ static void Stop(void) {
                                                      : R"(#define TABLE const
 #define SIF (*(volatile unsigned char *)0x7FFF)
 )") + R"(#define WORD(t, i) ((t)[i])
+#define DWORD(t, i) ((t)[i])
 #define BYTE(t, i) ((t)[i])
 static void Start(void) {}
 static void Put(char c) {
@@ -382,16 +425,25 @@ std::string SweepProgram(Platform platform, const Sweep& sweep, const std::vecto
     }
     c << "\n};\n";
   };
-  table("unsigned int", "readings", sweep.readings, "u");
-  table("unsigned int", "resets", sweep.resets, "u");
+  // Readings of up to 16 bits as unsigned int, the targets' word; wider ones
+  // as unsigned long.
+  if (sweep.wide) {
+    c << "typedef unsigned long reading_t;\n#define READING DWORD\n";
+    table("reading_t", "readings", sweep.readings, "ul");
+    table("reading_t", "resets", sweep.resets, "ul");
+  } else {
+    c << "typedef unsigned int reading_t;\n#define READING WORD\n";
+    table("reading_t", "readings", sweep.readings, "u");
+    table("reading_t", "resets", sweep.resets, "u");
+  }
   if (expected != nullptr) table("unsigned char", "expected", *expected, "");
   c << "#define COUNT " << n << "u\n";
   c << (expected != nullptr ? "#define COMPARE 1\n" : "");
   c << R"(static void PutText(const char *s) {
   while (*s) Put(*s++);
 }
-static void PutNumber(unsigned int v) {
-  char digits[6];
+static void PutNumber(unsigned long v) {
+  char digits[10];
   unsigned char n = 0;
   do {
     digits[n++] = (char)('0' + v % 10u);
@@ -405,8 +457,8 @@ int main(void) {
   unsigned char call, got;
   Start();
   for (i = 0; i < COUNT; ++i) {
-    unsigned int v = WORD(readings, i);
-    (void)DecodeKeys(WORD(resets, i));
+    reading_t v = READING(readings, i);
+    (void)DecodeKeys(READING(resets, i));
     for (call = 1; call <= 8; ++call) {
       got = (unsigned char)DecodeKeys(v);
       if (call < 6) continue;
@@ -589,15 +641,17 @@ std::vector<Build> SweepBuilds() {
   for (const SweepDesign& design : SweepDesigns()) {
     EXPECT_FALSE(design.keys.empty()) << design.name;
     const size_t before = builds.size();
-    for (const NamedOptions& options : SweepOptions()) {
-      if (CheckKeysForCode(design.keys, options.options, design.bits)) continue;
-      if (GuaranteedLargest(options.options.dataTypeFromAD) < LargestCount(design.bits)) continue;
+    for (const NamedOptions& options : OptionsFor(design)) {
+      const CodeOptions& o = options.options;
+      if (CheckKeysForCode(design.keys, o, design.bits)) continue;
+      if (!HoldsEverywhere(o.dataTypeFromAD, LargestCount(design.bits))) continue;
+      if (!HoldsEverywhere(o.constantKeyword, TopKey(design.keys).high)) continue;
       builds.push_back({design.name + "-" + options.name, design, options});
     }
     // The default options are among those taken: a design refused with them
     // would be left out of the sweep unseen.
     EXPECT_GT(builds.size(), before) << design.name << " is refused with every option choice";
-    EXPECT_EQ(CheckKeysForCode(design.keys, SweepOptions().front().options, design.bits),
+    EXPECT_EQ(CheckKeysForCode(design.keys, OptionsFor(design).front().options, design.bits),
               std::nullopt)
         << design.name;
   }
@@ -1159,6 +1213,8 @@ std::vector<std::string> WarningLines(const std::string& output) {
   std::vector<std::string> lines;
   std::istringstream in(output);
   for (std::string line; std::getline(in, line);) {
+    // Not clang's closing count ("2 warnings generated.").
+    if (line.find(" generated.") != std::string::npos) continue;
     if (Lowered(line).find("warning") != std::string::npos) lines.push_back(line);
   }
   return lines;
@@ -1341,6 +1397,296 @@ TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
       "[cross-target] README warning list against %zu compilers, %zu option choices "
       "(%zu draw warnings): %s (%.1f s)\n",
       compilers.size(), all.size(), warned.size(), verdict.c_str(), seconds);
+  RemoveIfPassed(root);
+}
+
+// --- a 32-bit converter on compilers of every width ------------------------
+
+// A compiler of the 32-bit test, and what its target's types hold: the value
+// of each macro the file checks a type with (a floating type's mantissa
+// digits), as the target's ABI gives them.
+struct WidthCompiler {
+  std::string title;
+  std::vector<std::string> tools;
+  Platform platform;    // whose typedefs the build takes
+  std::string command;  // the compiler and its options, to which " -S w.c -o ..." is added
+  IntWidth intWidth;    // which of the README's lines speak of it
+  bool c89;
+  std::map<std::string, int64_t> macros;
+};
+
+std::vector<WidthCompiler> WidthCompilers() {
+  constexpr int64_t kLargestInt32 = 2147483647;
+  constexpr int64_t kLargestUnsigned32 = 4294967295;
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  // int 16 bits, long 32, double the size of float; SDCC's char is unsigned.
+  const std::map<std::string, int64_t> avr = {{"CHAR_MAX", 127},
+                                              {"INT_MAX", 32767},
+                                              {"UINT_MAX", 65535},
+                                              {"LONG_MAX", kLargestInt32},
+                                              {"ULONG_MAX", kLargestUnsigned32},
+                                              {"FLT_MANT_DIG", 24},
+                                              {"DBL_MANT_DIG", 24},
+                                              {"LDBL_MANT_DIG", 24}};
+  std::map<std::string, int64_t> sdcc = avr;
+  sdcc["CHAR_MAX"] = 255;
+  // int and long 32 bits, char unsigned (ARM's ABI).
+  const std::map<std::string, int64_t> cortexM = {{"CHAR_MAX", 255},
+                                                  {"INT_MAX", kLargestInt32},
+                                                  {"UINT_MAX", kLargestUnsigned32},
+                                                  {"LONG_MAX", kLargestInt32},
+                                                  {"ULONG_MAX", kLargestUnsigned32},
+                                                  {"FLT_MANT_DIG", 24},
+                                                  {"DBL_MANT_DIG", 53},
+                                                  {"LDBL_MANT_DIG", 53}};
+  // x86-64: int 32 bits, long 64.
+  const std::map<std::string, int64_t> host = {
+      {"CHAR_MAX", 127},    {"INT_MAX", kLargestInt32}, {"UINT_MAX", kLargestUnsigned32},
+      {"LONG_MAX", kMost},  {"ULONG_MAX", kMost},       {"FLT_MANT_DIG", 24},
+      {"DBL_MANT_DIG", 53}, {"LDBL_MANT_DIG", 64}};
+  const std::string c89 = " -std=c89 -pedantic -Wall -Wextra";
+  const std::string c99 = " -std=c99 -Wall -Wextra";
+  const std::string avrGcc = "avr-gcc -mmcu=atmega328p -Os";
+  const std::string clangCortexM = "clang --target=thumbv7m-none-eabi -ffreestanding -O1";
+  std::vector<WidthCompiler> compilers;
+  for (const bool old : {true, false}) {
+    const std::string std = old ? c89 : c99;
+    const std::string name = old ? " -std=c89 -pedantic" : " -std=c99 -Wall -Wextra";
+    compilers.push_back(
+        {"avr-gcc" + name, {"avr-gcc"}, Platform::Avr, avrGcc + std, kInt16, old, avr});
+    compilers.push_back({"clang for the Cortex-M" + name,
+                         {"clang"},
+                         Platform::Host,
+                         clangCortexM + std,
+                         kInt32,
+                         old,
+                         cortexM});
+    compilers.push_back({"gcc" + name, {"gcc"}, Platform::Host, "gcc" + std, kInt32, old, host});
+    compilers.push_back(
+        {"clang" + name, {"clang"}, Platform::Host, "clang" + std, kInt32, old, host});
+  }
+  compilers.push_back(
+      {"sdcc -mmcs51", {"sdcc"}, Platform::Mcs51, "sdcc -mmcs51", kInt16, false, sdcc});
+  compilers.push_back(
+      {"sdcc -mstm8", {"sdcc"}, Platform::Stm8, "sdcc -mstm8", kInt16, false, sdcc});
+  return compilers;
+}
+
+// Whether the type of a declaration or type text holds `value` with this
+// compiler: the file's own check stops the build where it does not.
+bool HoldsWith(const WidthCompiler& compiler, const std::string& declaration, int64_t value) {
+  if (IsMacroKeyword(declaration)) return true;
+  const auto range = RangeOf(declaration);
+  if (!range || range->macro.empty()) return true;  // the same everywhere
+  const int64_t largest = compiler.macros.at(range->macro);
+  if (!range->floating) return largest >= value;
+  return largest >= 63 || (int64_t{1} << largest) >= value;
+}
+
+// The option choice of the README's list that the options are, if they are
+// one (the key code return type is the window's "char").
+std::optional<Choice> WindowChoiceOf(size_t limitStyle, size_t keyCodeStyle,
+                                     const std::string& readingType) {
+  const auto& types = Groups()[2].texts;
+  const auto at = std::find(types.begin(), types.end(), readingType);
+  if (at == types.end()) return std::nullopt;
+  return Choice{limitStyle, keyCodeStyle, static_cast<size_t>(at - types.begin()), 0};
+}
+
+// A 32-bit converter's decoders, with every reading type the program accepts
+// at 32 bits and every declaration style of the limits and key codes, built
+// with avr-gcc (int 16 bits, long 32), clang for the Cortex-M (int and long
+// 32 bits), gcc and clang on the host (long 64 bits), each in C89 with
+// -pedantic and in C99, and with SDCC. Limits above 2147483647, which C89
+// makes unsigned only where long is 32 bits and warns about, are written so
+// that no standard warns. Each build stops at the file's own #error exactly
+// where a type is narrower on that target; every other build prints no
+// warning beyond the README's list (the same list the test above checks)
+// and, in C89, those about long long, a C99 type.
+TEST(CrossTarget, ThirtyTwoBitDecodersBuildWithoutAWarningOnEveryCompiler) {
+  std::vector<WidthCompiler> compilers;
+  std::string skipped;
+  for (const WidthCompiler& compiler : WidthCompilers()) {
+    if (Missing(compiler.tools).empty()) {
+      compilers.push_back(compiler);
+    } else {
+      skipped += compiler.title + "; ";
+    }
+  }
+  if (!skipped.empty()) {
+    std::printf("[cross-target] 32-bit decoders: SKIPPED, not installed: %s\n", skipped.c_str());
+    GTEST_SKIP() << "not installed: " << skipped
+                 << "scripts/install-deps.sh installs gcc-avr avr-libc clang sdcc";
+  }
+  const auto started = std::chrono::steady_clock::now();
+  constexpr int64_t kBits = 32;
+  const std::vector<SweepDesign> designs = {EnhancedE192Keypad(kBits), ThirtyTwoBitEdges()};
+  int64_t top = 0;
+  for (const SweepDesign& design : designs) top = std::max(top, TopKey(design.keys).high);
+  const int64_t largestReading = std::max(LargestCount(kBits), top);
+  // Every type name the program judges, and two with qualifiers and a
+  // storage class.
+  const std::vector<std::string> candidates = {"char",
+                                               "unsigned char",
+                                               "int",
+                                               "unsigned int",
+                                               "uint8",
+                                               "uint16",
+                                               "uint24",
+                                               "signed char",
+                                               "short",
+                                               "unsigned short",
+                                               "long",
+                                               "unsigned long",
+                                               "long long",
+                                               "unsigned long long",
+                                               "float",
+                                               "double",
+                                               "long double",
+                                               "_Bool",
+                                               "int8_t",
+                                               "uint8_t",
+                                               "int16_t",
+                                               "uint16_t",
+                                               "int32_t",
+                                               "uint32_t",
+                                               "int64_t",
+                                               "uint64_t",
+                                               "const volatile unsigned long",
+                                               "long unsigned register int"};
+  struct Build {
+    std::string reading;
+    size_t limitStyle;
+    size_t keyCodeStyle;
+    CodeOptions options;
+  };
+  std::vector<Build> builds;
+  std::set<std::string> accepted;
+  for (const std::string& reading : candidates) {
+    for (size_t l = 0; l < std::size(testing::kLimitStyles); ++l) {
+      for (size_t k = 0; k < std::size(testing::kKeyCodeStyles); ++k) {
+        const CodeOptions o =
+            Options(testing::kLimitStyles[l], testing::kKeyCodeStyles[k], "char", reading);
+        const bool refused = std::any_of(designs.begin(), designs.end(), [&](const SweepDesign& d) {
+          return CheckKeysForCode(d.keys, o, kBits).has_value();
+        });
+        if (refused) continue;
+        accepted.insert(reading);
+        builds.push_back({reading, l, k, o});
+      }
+    }
+  }
+  // What the program takes at 32 bits; each with the "#define" and "const
+  // unsigned int" limits and the three styles of key codes.
+  EXPECT_EQ(accepted,
+            (std::set<std::string>{"unsigned int", "long", "unsigned long", "long long",
+                                   "unsigned long long", "double", "long double", "uint32_t",
+                                   "int64_t", "uint64_t", "const volatile unsigned long",
+                                   "long unsigned register int"}));
+  EXPECT_EQ(builds.size(), accepted.size() * 2 * 3);
+
+  // The README's list, for the options the window shows.
+  const std::string readme = test_support::ReadFile(fs::path(TANZO_SOURCE_DIR) / "README.md");
+  const auto block = WarningBlock(readme);
+  ASSERT_TRUE(block.has_value()) << "README.md has no <!-- warnings --> block";
+  std::array<std::vector<OptionSet>, kIntWidths> listed;
+  for (const std::string& text : *block) {
+    const ListedLine line = ReadListedLine(text);
+    for (size_t w = 0; w < kIntWidths; ++w) {
+      if (line.widths[w]) listed[w].insert(listed[w].end(), line.sets.begin(), line.sets.end());
+    }
+  }
+
+  const fs::path root = WorkDir();
+  std::mutex mutex;
+  std::vector<std::string> failures;
+  std::atomic<size_t> stopped{0};
+  std::atomic<size_t> clean{0};
+  ForEachParallel(builds.size(), [&](size_t b) {
+    const Build& build = builds[b];
+    const fs::path dir = root / std::to_string(b);
+    fs::create_directories(dir);
+    std::string wrapper;
+    for (size_t d = 0; d < designs.size(); ++d) {
+      CFileInputs file = testing::DefaultFileInputs(designs[d].keys);
+      file.adBits = kBits;
+      file.bitsText = std::to_string(kBits);
+      file.options = build.options;
+      const std::string name = "decoder" + std::to_string(d) + ".c";
+      std::ofstream(dir / name, std::ios::binary) << GenCCodeText(file);
+      wrapper += "#undef DecodeKeys\n#define DecodeKeys DecodeKeys" + std::to_string(d) +
+                 "\n#include \"" + name + "\"\n";
+    }
+    const std::optional<Choice> choice =
+        WindowChoiceOf(build.limitStyle, build.keyCodeStyle, build.reading);
+    const auto reading = ReadNumberType(build.reading).type;
+    const bool c99Type = reading && (reading->kind == NumberKind::LongLong ||
+                                     reading->kind == NumberKind::UnsignedLongLong);
+    std::string problems;
+    for (const WidthCompiler& compiler : compilers) {
+      std::ofstream(dir / "w.c", std::ios::binary) << Typedefs(compiler.platform) << wrapper;
+      const bool readingStops = !HoldsWith(compiler, build.reading, largestReading);
+      const bool limitsStop = !HoldsWith(compiler, build.options.constantKeyword, top);
+      // The file's #error stops the build in the preprocessor: a build that
+      // should stop there is only preprocessed (SDCC would go on compiling
+      // after it for seconds).
+      const bool stops = readingStops || limitsStop;
+      const CommandResult built = RunCommand("cd " + Quoted(dir) + " && " + compiler.command +
+                                             (stops ? " -E" : " -S") + " w.c -o w.out");
+      if (stops) {
+        const bool readingError =
+            built.output.find("#error \"Data type from A/D: ") != std::string::npos;
+        const bool limitsError =
+            built.output.find("#error \"A/D limit constants: ") != std::string::npos;
+        if (built.status == 0 || readingError != readingStops || limitsError != limitsStop) {
+          problems += compiler.title + ": expected to stop at the file's #error for " +
+                      (readingStops ? "the reading type " : "") +
+                      (limitsStop ? "the limit constants " : "") + "only, printed:\n" +
+                      built.output.substr(0, 3000) + "\n";
+        } else {
+          ++stopped;
+        }
+        continue;
+      }
+      if (built.status != 0) {
+        problems += compiler.title + " does not compile it:\n" + built.output.substr(0, 3000);
+        continue;
+      }
+      const bool listedHere =
+          choice && std::any_of(listed[compiler.intWidth].begin(), listed[compiler.intWidth].end(),
+                                [&](const OptionSet& set) { return Contains(*choice, set); });
+      std::string unexpected;
+      for (const std::string& warning : WarningLines(built.output)) {
+        const bool longLong =
+            compiler.c89 && c99Type && warning.find("[-Wlong-long]") != std::string::npos;
+        const bool listedSignCompare =
+            listedHere && warning.find("[-Wsign-compare]") != std::string::npos;
+        if (!longLong && !listedSignCompare) unexpected += "  " + warning + "\n";
+      }
+      if (unexpected.empty()) {
+        ++clean;
+      } else {
+        problems += compiler.title + " warns:\n" + unexpected;
+      }
+    }
+    std::lock_guard lock(mutex);
+    if (problems.empty()) {
+      fs::remove_all(dir);
+    } else {
+      failures.push_back(build.reading + " with" + testing::kLimitStyles[build.limitStyle].keyword +
+                         " limits and" + testing::kKeyCodeStyles[build.keyCodeStyle].keyword +
+                         " key codes (" + dir.string() + "):\n" + problems);
+    }
+  });
+  for (const std::string& failure : failures) ADD_FAILURE() << failure;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf(
+      "[cross-target] 32-bit decoders, %zu option choices on %zu compilers: %s, %zu builds "
+      "without a warning beyond the README's, %zu stopped by the file's #error where a type is "
+      "narrower (%.1f s)\n",
+      builds.size(), compilers.size(), failures.empty() ? "PASS" : "FAIL", clean.load(),
+      stopped.load(), seconds);
   RemoveIfPassed(root);
 }
 
