@@ -4,9 +4,10 @@
 # - killed (SIGKILL) at each system call of a normal replace, of the
 #   rewrite in place of a file with two hard links, and of root's replace of
 #   another user's file (whose temporary file is given that user): the
-#   chosen name holds the whole old or the whole new text, or else the
-#   backup "keys.c~" holds the whole old text; a hidden temporary file may
-#   stay, and the next save removes it;
+#   chosen name holds the whole old or the whole new text, or else (a
+#   rewrite in place only) the new text or its beginning followed by the
+#   rest of the old one, and the backup "keys.c~" holds the whole old text;
+#   a hidden temporary file may stay, and the next save removes it;
 # - stopped (SIGSTOP) between the check of the target and its replacement,
 #   while a FIFO, a device node or a symbolic link is put at the name: the
 #   node is never replaced and never opened for writing, and the save is
@@ -46,6 +47,14 @@ kill_at() {
 # is_whole <file> <text file>: the file holds exactly that text.
 is_whole() { [ -f "$1" ] && cmp -s "$1" "$2"; }
 
+# new_over_old <file>: the file holds the first k bytes of the new text and
+# then the old text from byte k on, for some k (the old text is 20000 o's,
+# the new one 6000 n's).
+new_over_old() {
+  [ -f "$1" ] && [ "$(stat -c %s "$1")" = 20000 ] && LC_ALL=C grep -qx 'n*o*' "$1" &&
+    [ "$(tr -cd n <"$1" | wc -c)" -le 6000 ]
+}
+
 # Every name in <dir> but the given ones is a temporary file of a save.
 only_temporaries_besides() {
   local dir=$1 name
@@ -72,6 +81,7 @@ else
   echo "skipped: a save that gives its file to another user needs root"
 fi
 kills=0
+mixes=0
 for kind in $kinds; do
   dir="$work/$kind"
   mkdir "$dir"
@@ -88,10 +98,10 @@ for kind in $kinds; do
     kills=$((kills + 1))
     if is_whole "$dir/keys.c" "$old" || is_whole "$dir/keys.c" "$new"; then
       :
-    elif [ $kind = rewrite ] && is_whole "$dir/keys.c~" "$old"; then
-      :
+    elif [ $kind = rewrite ] && is_whole "$dir/keys.c~" "$old" && new_over_old "$dir/keys.c"; then
+      mixes=$((mixes + 1))
     else
-      fail "$case: neither the whole old nor the whole new text is kept"
+      fail "$case: neither the whole old nor the whole new text is kept, nor the new text over the old one with the old text in keys.c~"
     fi
     if [ $kind = rewrite ]; then
       [ "$(stat -c %i "$dir/keys.c")" = "$(stat -c %i "$dir/other.c")" ] ||
@@ -111,7 +121,10 @@ for kind in $kinds; do
     fi
   done <<<"$calls"
 done
-echo "$kills kill points checked"
+# The README's word for a rewrite in place: a kill can leave the two texts
+# mixed. The kill after the write and before the cut to length does.
+[ "$mixes" -gt 0 ] || fail "no kill during a rewrite in place left the new text over the old one"
+echo "$kills kill points checked, $mixes left the new text over the old one beside keys.c~"
 
 # put_swap_files <dir> <kind>: the files of a swap case.
 put_swap_files() {
