@@ -2,7 +2,7 @@
 // (its words in any order), what each target's type of that name holds, why a
 // type cannot stand in the decoder, and the compile-time checks the file makes
 // where a type's width is the target's. The file's writer (c_text.h) asks
-// these; nothing here writes the file.
+// these, and puts the checks and the constants they give into the file.
 #pragma once
 
 #include <cstdint>
@@ -121,7 +121,7 @@ bool IsMacroKeyword(std::string_view keyword);
 // an empty type, words that name no type that holds a number, "const" or
 // "volatile" on the key code type (the decoder assigns it), a storage class
 // where none belongs, or a key code type that cannot hold KeyNONE, 127.
-// `keyCount` keys have codes 0 .. keyCount - 1.
+// `keyCount` keys, at least one, have codes 0 .. keyCount - 1.
 std::optional<std::string> TypeNamesProblem(const CodeOptions& options, size_t keyCount);
 
 // Why the chosen types cannot carry the readings of an A/D converter of
