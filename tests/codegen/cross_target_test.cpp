@@ -335,8 +335,9 @@ Sweep SweepOf(const std::vector<LadderKey>& keys, int64_t bits) {
 
 enum class Platform { Host, Avr, Mcs51, Stm8 };
 
-// The project's own definitions of the fixed-width names, as each platform
-// would have them (int is 16 bits on the targets).
+// The project's own definitions of the options' fixed-width names, as each
+// platform would have them (int is 16 bits on the targets), after the
+// compiler's <stdint.h> for the typed ones (uint32_t, int64_t).
 std::string Typedefs(Platform platform) {
   if (platform == Platform::Host) {
     return "#include <stdint.h>\ntypedef unsigned char uint8;\ntypedef unsigned short uint16;\n"
