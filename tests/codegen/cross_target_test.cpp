@@ -1129,6 +1129,29 @@ std::optional<std::vector<std::string>> WarningBlock(const std::string& readme) 
   return lines;
 }
 
+// The option sets the README's list names, for each width of int, and each
+// line that cannot be read, with why.
+struct ListedWarnings {
+  std::array<std::vector<OptionSet>, kIntWidths> sets;
+  std::vector<std::string> problems;
+};
+
+ListedWarnings ListedWarningsOf(const std::vector<std::string>& block) {
+  ListedWarnings listed;
+  for (const std::string& text : block) {
+    const ListedLine line = ReadListedLine(text);
+    if (!line.problem.empty()) {
+      listed.problems.push_back("README warning list, line \"" + text + "\": " + line.problem);
+    }
+    for (size_t w = 0; w < kIntWidths; ++w) {
+      if (line.widths[w]) {
+        listed.sets[w].insert(listed.sets[w].end(), line.sets.begin(), line.sets.end());
+      }
+    }
+  }
+  return listed;
+}
+
 TEST(CrossTarget, ReadListedLineTakesTheOptionsWindowsTextsLeniently) {
   const auto sets = [](const std::string& text) {
     const ListedLine line = ReadListedLine(text);
@@ -1209,6 +1232,21 @@ std::vector<WarningCompiler> WarningCompilers() {
   };
 }
 
+// The compilers of `all` whose tools are installed; the titles of the others
+// are added to `skipped`, each followed by "; ".
+template <typename Compiler>
+std::vector<Compiler> Installed(const std::vector<Compiler>& all, std::string& skipped) {
+  std::vector<Compiler> installed;
+  for (const Compiler& compiler : all) {
+    if (Missing(compiler.tools).empty()) {
+      installed.push_back(compiler);
+    } else {
+      skipped += compiler.title + "; ";
+    }
+  }
+  return installed;
+}
+
 // The warnings in a compiler's output, one line each.
 std::vector<std::string> WarningLines(const std::string& output) {
   std::vector<std::string> lines;
@@ -1222,15 +1260,8 @@ std::vector<std::string> WarningLines(const std::string& output) {
 }
 
 TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
-  std::vector<WarningCompiler> compilers;
   std::string skipped;
-  for (const WarningCompiler& compiler : WarningCompilers()) {
-    if (Missing(compiler.tools).empty()) {
-      compilers.push_back(compiler);
-    } else {
-      skipped += compiler.title + "; ";
-    }
-  }
+  const std::vector<WarningCompiler> compilers = Installed(WarningCompilers(), skipped);
   if (compilers.size() < WarningCompilers().size()) {
     std::printf("[cross-target] README warning list: SKIPPED, not installed: %s\n",
                 skipped.c_str());
@@ -1351,16 +1382,9 @@ TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
                   << measured;
     verdict = "FAIL, README.md has no <!-- warnings --> block";
   } else {
-    std::array<std::vector<OptionSet>, kIntWidths> listed;
-    for (const std::string& text : *block) {
-      const ListedLine line = ReadListedLine(text);
-      if (!line.problem.empty()) {
-        ADD_FAILURE() << "README warning list, line \"" << text << "\": " << line.problem;
-      }
-      for (size_t w = 0; w < kIntWidths; ++w) {
-        if (line.widths[w]) listed[w].insert(listed[w].end(), line.sets.begin(), line.sets.end());
-      }
-    }
+    const ListedWarnings readList = ListedWarningsOf(*block);
+    for (const std::string& problem : readList.problems) ADD_FAILURE() << problem;
+    const auto& listed = readList.sets;
     std::string difference;
     for (size_t w = 0; w < kIntWidths; ++w) {
       const char* where = w == kInt16 ? "16-bit int" : "32-bit int";
@@ -1505,15 +1529,8 @@ std::optional<Choice> WindowChoiceOf(size_t limitStyle, size_t keyCodeStyle,
 // warning beyond the README's list (the same list the test above checks)
 // and, in C89, those about long long, a C99 type.
 TEST(CrossTarget, ThirtyTwoBitDecodersBuildWithoutAWarningOnEveryCompiler) {
-  std::vector<WidthCompiler> compilers;
   std::string skipped;
-  for (const WidthCompiler& compiler : WidthCompilers()) {
-    if (Missing(compiler.tools).empty()) {
-      compilers.push_back(compiler);
-    } else {
-      skipped += compiler.title + "; ";
-    }
-  }
+  const std::vector<WidthCompiler> compilers = Installed(WidthCompilers(), skipped);
   if (!skipped.empty()) {
     std::printf("[cross-target] 32-bit decoders: SKIPPED, not installed: %s\n", skipped.c_str());
     GTEST_SKIP() << "not installed: " << skipped
@@ -1590,13 +1607,8 @@ TEST(CrossTarget, ThirtyTwoBitDecodersBuildWithoutAWarningOnEveryCompiler) {
   const std::string readme = test_support::ReadFile(fs::path(TANZO_SOURCE_DIR) / "README.md");
   const auto block = WarningBlock(readme);
   ASSERT_TRUE(block.has_value()) << "README.md has no <!-- warnings --> block";
-  std::array<std::vector<OptionSet>, kIntWidths> listed;
-  for (const std::string& text : *block) {
-    const ListedLine line = ReadListedLine(text);
-    for (size_t w = 0; w < kIntWidths; ++w) {
-      if (line.widths[w]) listed[w].insert(listed[w].end(), line.sets.begin(), line.sets.end());
-    }
-  }
+  // Lines it cannot read are the list test's to report.
+  const auto listed = ListedWarningsOf(*block).sets;
 
   const fs::path root = WorkDir();
   std::mutex mutex;
