@@ -32,12 +32,6 @@ std::string PaddedDecimal(int64_t value, size_t width) {
   return negative ? "-" + digits : digits;
 }
 
-// The last four hexadecimal digits, zero-padded.
-std::string Hex4(int64_t value) {
-  const std::string digits = "0000" + tk::Hex(value);
-  return digits.substr(digits.size() - 4);
-}
-
 std::string Blanks(size_t count) { return std::string(count, ' '); }
 
 // One UTF-8 character at the start of a text: its code point and byte
@@ -87,7 +81,7 @@ bool IsInvisibleControl(uint32_t c) {
 }
 
 // Upper-case hexadecimal digits of a value, zero-padded to `width`.
-std::string HexDigits(uint32_t value, size_t width) {
+std::string HexDigits(uint64_t value, size_t width) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string digits;
   do {
@@ -178,12 +172,19 @@ void WriteDesignData(const CFileInputs& in, LineWriter& out) {
   }
 }
 
+// A count's upper-case hex digits, zero-padded to four. Counts lie between
+// 0 and the converter's full scale.
+std::string CountHex(int64_t count) { return HexDigits(static_cast<uint64_t>(count), 4); }
+
 // One row of the key table.
 std::string KeyTableRow(const LadderKey& key, int64_t code) {
   std::string row;
   if (key.low != 0) {
-    row = "/*" + Blanks(5) + PaddedDecimal(key.low, 5) + "   0x" + Hex4(key.low) + Blanks(5) +
-          PaddedDecimal(key.high, 5) + "   0x" + Hex4(key.high) + Blanks(7) +
+    // Every hex digit of a count, at least four: a converter of more than 16
+    // bits has counts beyond 0xFFFF, and the columns move right as the
+    // decimals do.
+    row = "/*" + Blanks(5) + PaddedDecimal(key.low, 5) + "   0x" + CountHex(key.low) + Blanks(5) +
+          PaddedDecimal(key.high, 5) + "   0x" + CountHex(key.high) + Blanks(7) +
           PaddedDecimal(code, 2) + Blanks(8) + CommentSafe(key.name) + Blanks(76);
   } else {
     // A key at the bottom of the range: its low limit is written as it is

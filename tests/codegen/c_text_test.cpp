@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "tests/support/codegen_fixtures.h"
+#include "toolkit/text_number.h"
 
 namespace tanzo {
 namespace {
@@ -165,15 +168,75 @@ TEST(CodegenKeyTable, BothRowFormsLineUpUnderTheHeadings) {
             FittedLine("/*         0   0x0000     00003   0x3          00        KeyPad_0"));
   EXPECT_EQ(lines[14],
             FittedLine("/*     00180   0x00B4     00200   0x00C8       01        KeyPad_1"));
-  // Counts beyond four hex digits keep their last four; decimals grow.
+  // Counts beyond four hex digits show all of them, as decimals grow.
   EXPECT_EQ(lines[15],
-            FittedLine("/*     70000   0x1170     70010   0x117A       02        KeyPad_2"));
+            FittedLine("/*     70000   0x11170     70010   0x1117A       02        KeyPad_2"));
   EXPECT_EQ(lines[16].substr(0, 22), "/*    With resistors: ");
 
   // A two-digit hex high limit shifts the key code and name one place.
   in.keys = KeysWithBands({0}, {300});
   EXPECT_EQ(FileLines(in)[13],
             FittedLine("/*         0   0x0000     00300   0x12C          00        KeyPad_0"));
+}
+
+// Converters of more than 16 bits: every row's hex limits are its decimal
+// ones, whatever their number of digits, and the row stays a closed line of
+// the box. The default keypad at each width, and keys at the edges of four,
+// five, six and eight hex digits.
+TEST(CodegenKeyTable, HexLimitsOfWideConvertersEqualTheDecimalOnes) {
+  const std::regex row(R"(^/\* +(\d+)   0x([0-9A-F]+) +(\d+)   0x([0-9A-F]+) +\d\d +\w+ *\*/$)");
+  for (const int64_t bits : {17, 24, 32}) {
+    SCOPED_TRACE(bits);
+    const int64_t top = LargestCount(bits);
+    std::vector<std::vector<LadderKey>> designs = {
+        ComputeKeyLimits(testing::DefaultKeypadInputs(bits)).keys,
+        KeysWithBands({0, 0xFFFF, 0x10000, top}, {0xFFFE, 0xFFFF, top - 1, top})};
+    if (bits == 32) {
+      designs.push_back(KeysWithBands({0, 0x40000000}, {0x3FFFFFFF, 0x46E81FA3}));
+    }
+    for (const auto& keys : designs) {
+      CFileInputs in = DefaultFileInputs(keys);
+      in.adBits = bits;
+      in.bitsText = std::to_string(bits);
+      in.options.dataTypeFromAD = "unsigned long";
+      const auto lines = FileLines(in);
+      for (size_t code = 0; code < keys.size(); ++code) {
+        const std::string& line = lines[13 + code];
+        SCOPED_TRACE(line);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, row));
+        EXPECT_EQ(CharacterCount(line), 92);
+        EXPECT_EQ(std::stoll(m[1]), keys[code].low);
+        EXPECT_EQ(std::stoll(m[2], nullptr, 16), keys[code].low);
+        EXPECT_EQ(std::stoll(m[3]), keys[code].high);
+        EXPECT_EQ(std::stoll(m[4], nullptr, 16), keys[code].high);
+        // Zero-padded to four digits, and no further.
+        EXPECT_EQ(m[2].length(), std::max<size_t>(4, tk::Hex(keys[code].low).size()));
+        if (keys[code].low != 0) {
+          EXPECT_EQ(m[4].length(), std::max<size_t>(4, tk::Hex(keys[code].high).size()));
+        }
+      }
+    }
+  }
+  // The rows of a 2 x 2 keypad on a 32-bit converter, as they read.
+  CFileInputs in = DefaultFileInputs(KeysWithBands(
+      {0, 1073741824, 1189617571, 3000000000}, {1073741823, 1189617570, 2147483647, 4294967295}));
+  in.adBits = 32;
+  in.bitsText = "32";
+  in.options.dataTypeFromAD = "unsigned long";
+  const auto lines = FileLines(in);
+  EXPECT_EQ(
+      lines[13],
+      FittedLine("/*         0   0x0000     1073741823   0x3FFFFFFF          00        KeyPad_0"));
+  EXPECT_EQ(lines[14],
+            FittedLine("/*     1073741824   0x40000000     1189617570   0x46E81FA2       "
+                       "01        KeyPad_1"));
+  EXPECT_EQ(lines[15],
+            FittedLine("/*     1189617571   0x46E81FA3     2147483647   0x7FFFFFFF       "
+                       "02        KeyPad_2"));
+  EXPECT_EQ(lines[16],
+            FittedLine("/*     3000000000   0xB2D05E00     4294967295   0xFFFFFFFF       "
+                       "03        KeyPad_3"));
 }
 
 TEST(CodegenKeyTable, LongNamesAreCutAtTheBoxEdge) {
@@ -386,7 +449,7 @@ TEST(CodegenDecoderText, LimitsAboveTheLargestLongOfThirtyTwoBitsAreUnsigned) {
   // The key table's comment keeps plain numbers.
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                          [](const std::string& line) {
-                           return line.rfind("/*     2147483648   0x0000", 0) == 0;
+                           return line.rfind("/*     2147483648   0x80000000", 0) == 0;
                          }),
             lines.end());
 }
