@@ -400,8 +400,8 @@ TEST(CodegenCompiledDecoder, LimitsAtTheExtremesOfEveryType) {
 // gcc -Wextra rejects as always true.
 TEST(CodegenCompiledDecoder, TypedReadingTypesAtTheirWidestConverter) {
   const std::pair<const char*, int64_t> readingBits[] = {
-      {"int8_t", 7},          {"uint8_t", 8},  {"short", 15},
-      {"unsigned short", 16}, {"int16_t", 15}, {"uint16_t", 16},
+      {"int8_t", 7},   {"uint8_t", 8},   {"short", 15},   {"unsigned short", 16},
+      {"int16_t", 15}, {"uint16_t", 16}, {"int32_t", 31}, {"uint32_t", 32},
   };
   std::vector<Build> builds;
   size_t rotation = 0;

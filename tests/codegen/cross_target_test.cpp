@@ -25,7 +25,11 @@
 // print for every pair of the options window; a 32-bit converter's decoders,
 // with every reading type the program takes at 32 bits, are built with
 // avr-gcc, clang for a Cortex-M, gcc and clang in C89 and C99, and SDCC, and
-// print no warning beyond that list.
+// print no warning beyond that list. The README's sentences on typed types
+// are held to what those compilers print: the signed types that draw
+// -Wsign-compare with unsigned limits, the C89 messages of long long, _Bool
+// and bool, SDCC's double and long double, and gcc's -Wtype-limits note on a
+// name of the user's own.
 //
 // A missing toolchain skips its test with the reason printed; CI installs them
 // all (scripts/install-deps.sh).
@@ -1701,6 +1705,369 @@ TEST(CrossTarget, ThirtyTwoBitDecodersBuildWithoutAWarningOnEveryCompiler) {
       builds.size(), compilers.size(), failures.empty() ? "PASS" : "FAIL", clean.load(),
       stopped.load(), seconds);
   RemoveIfPassed(root);
+}
+
+// --- the README's sentences on typed types ---------------------------------
+
+// What one compiler prints for a file: its warnings and errors, one line
+// each (SDCC's "w.c:30: warning 93: ..." too), with gcc's typographic quotes
+// (a UTF-8 locale) made plain, as the README writes them.
+struct Printed {
+  bool built = false;
+  std::vector<std::string> lines;
+};
+
+Printed Diagnostics(const fs::path& dir, const std::string& source, const std::string& command) {
+  std::ofstream(dir / "w.c", std::ios::binary) << source;
+  const CommandResult result =
+      RunCommand("cd " + Quoted(dir) + " && " + command + " -S w.c -o w.out");
+  Printed printed;
+  printed.built = result.status == 0;
+  std::istringstream in(result.output);
+  for (std::string line; std::getline(in, line);) {
+    // Not clang's closing count ("1 warning generated.").
+    const std::string lowered = Lowered(line);
+    const bool diagnostic =
+        lowered.find("warning") != std::string::npos || lowered.find("error") != std::string::npos;
+    if (!diagnostic || line.find(" generated.") != std::string::npos) continue;
+    for (const char* curly : {"\xE2\x80\x98", "\xE2\x80\x99"}) {
+      for (size_t at = line.find(curly); at != std::string::npos; at = line.find(curly, at)) {
+        line.replace(at, std::strlen(curly), "'");
+      }
+    }
+    printed.lines.push_back(line);
+  }
+  return printed;
+}
+
+// The decoder of two keys up to full scale at `bits` (the top key's high
+// limit `top` where given), with a reading type and a declaration style of
+// the limits; empty, and a failure, where the program refuses it.
+std::string TwoKeyDecoder(int64_t bits, size_t limitStyle, const std::string& reading,
+                          int64_t top = -1) {
+  const int64_t full = LargestCount(bits);
+  if (top < 0) top = full;
+  CFileInputs file =
+      testing::DefaultFileInputs(testing::KeysWithBands({0, full / 2 + 1}, {full / 4, top}));
+  file.adBits = bits;
+  file.bitsText = std::to_string(bits);
+  file.options =
+      Options(testing::kLimitStyles[limitStyle], testing::kKeyCodeStyles[0], "char", reading);
+  const auto refusal = CheckKeysForCode(file.keys, file.options, bits);
+  EXPECT_EQ(refusal, std::nullopt) << reading;
+  return refusal ? std::string() : GenCCodeText(file);
+}
+
+// The README paragraph's text that begins with `start`, up to `end`
+// (included), on one line; empty when the README has no such text.
+std::string ReadmeText(const std::string& start, const std::string& end) {
+  std::string readme = test_support::ReadFile(fs::path(TANZO_SOURCE_DIR) / "README.md");
+  std::replace(readme.begin(), readme.end(), '\n', ' ');
+  const size_t from = readme.find(start);
+  if (from == std::string::npos) return {};
+  const size_t to = readme.find(end, from + start.size());
+  return to == std::string::npos ? std::string() : readme.substr(from, to + end.size() - from);
+}
+
+// What SDCC prints for a double, which it takes as a float, and the error
+// that stops it at a long double.
+constexpr const char* kSdccDouble = "type 'double' not supported assuming 'float'";
+constexpr const char* kSdccLongDouble = "long or short specified for float";
+
+bool IsClang(const WidthCompiler& compiler) { return compiler.tools.front() == "clang"; }
+bool IsSdcc(const WidthCompiler& compiler) { return compiler.tools.front() == "sdcc"; }
+
+// The README: a signed type typed in draws -Wsign-compare with unsigned limit
+// constants as the window's signed choices do: "short, signed char, int8_t,
+// int16_t, int32_t where it is int (...), and long where long is as wide as
+// int". The limits are unsigned with "const unsigned int", and with "static
+// const uint16" where int is 16 bits (where int is 32 bits an unsigned short
+// becomes an int). Every signed and unsigned type the program knows beyond the
+// window's list is built with both, on every compiler in both standards: the
+// warning comes exactly where that sentence says, the sentence names every
+// type that draws it and no other, and nothing else is printed but C89's
+// long long warnings and what the README says SDCC prints for a double and a
+// long double.
+TEST(CrossTarget, TypedSignedReadingsDrawSignCompareWhereTheReadmeSays) {
+  std::string skipped;
+  const std::vector<WidthCompiler> compilers = Installed(WidthCompilers(), skipped);
+  if (!skipped.empty()) {
+    GTEST_SKIP() << "not installed: " << skipped
+                 << "scripts/install-deps.sh installs gcc-avr avr-libc clang sdcc";
+  }
+  const std::string sentence = ReadmeText("The same holds for any signed type you type in", ").");
+  ASSERT_FALSE(sentence.empty()) << "README.md has no sentence on the signed types typed in";
+  const std::vector<std::string> readings = {"signed char",
+                                             "short",
+                                             "long",
+                                             "long long",
+                                             "int8_t",
+                                             "int16_t",
+                                             "int32_t",
+                                             "int64_t",
+                                             "unsigned short",
+                                             "unsigned long",
+                                             "unsigned long long",
+                                             "uint8_t",
+                                             "uint16_t",
+                                             "uint32_t",
+                                             "uint64_t",
+                                             "float",
+                                             "double",
+                                             "long double"};
+  const size_t limitStyles[] = {1, 3};  // const unsigned int, static const uint16
+  const std::string sdccFloating = ReadmeText("SDCC takes `double`", ".");
+  EXPECT_NE(sdccFloating.find("\"" + std::string(kSdccDouble) + "\""), std::string::npos)
+      << "the README does not say what SDCC prints for double: " << sdccFloating;
+  EXPECT_NE(sdccFloating.find("`long double`"), std::string::npos) << sdccFloating;
+  const auto expected = [](const WidthCompiler& c, const std::string& reading, size_t style) {
+    constexpr int64_t kLargestInt32 = 2147483647;
+    const bool unsignedLimits = style == 1 || c.intWidth == kInt16;
+    // On these compilers int32_t is int wherever int is 32 bits.
+    const bool asNarrowAsInt =
+        reading == "signed char" || reading == "short" || reading == "int8_t" ||
+        reading == "int16_t" || (reading == "int32_t" && c.macros.at("INT_MAX") == kLargestInt32) ||
+        (reading == "long" && c.macros.at("LONG_MAX") == c.macros.at("INT_MAX"));
+    return !IsSdcc(c) && unsignedLimits && asNarrowAsInt;
+  };
+  struct Build {
+    std::string reading;
+    size_t style;
+    const WidthCompiler* compiler;
+  };
+  std::vector<Build> builds;
+  for (const std::string& reading : readings) {
+    for (size_t style : limitStyles) {
+      for (const WidthCompiler& compiler : compilers) builds.push_back({reading, style, &compiler});
+    }
+  }
+  const fs::path root = WorkDir();
+  std::mutex mutex;
+  std::vector<std::string> failures;
+  std::set<std::string> warnedReadings;
+  ForEachParallel(builds.size(), [&](size_t b) {
+    const Build& build = builds[b];
+    const fs::path dir = root / std::to_string(b);
+    fs::create_directories(dir);
+    const std::string source =
+        Typedefs(build.compiler->platform) + TwoKeyDecoder(7, build.style, build.reading);
+    const Printed printed = Diagnostics(dir, source, build.compiler->command);
+    // SDCC has no double: it takes one as a float and warns, and it stops at
+    // a long double, as the README says.
+    const bool sdccDouble =
+        IsSdcc(*build.compiler) && (build.reading == "double" || build.reading == "long double");
+    const bool sdccStops = IsSdcc(*build.compiler) && build.reading == "long double";
+    bool signCompare = false;
+    bool doubleAsFloat = false;
+    std::string other;
+    for (const std::string& line : printed.lines) {
+      if (line.find("[-Wsign-compare]") != std::string::npos) {
+        signCompare = true;
+      } else if (line.find(kSdccDouble) != std::string::npos) {
+        doubleAsFloat = true;
+      } else if (!(build.compiler->c89 && line.find("[-Wlong-long]") != std::string::npos) &&
+                 !(sdccStops && line.find(kSdccLongDouble) != std::string::npos)) {
+        other += "\n  " + line;
+      }
+    }
+    const bool expect = expected(*build.compiler, build.reading, build.style);
+    std::string problems;
+    if (printed.built == sdccStops) problems += sdccStops ? ": compiles" : ": does not compile";
+    if (doubleAsFloat != sdccDouble) problems += ": SDCC's double warning differs";
+    if (signCompare != expect)
+      problems += expect ? ": no -Wsign-compare" : ": draws -Wsign-compare";
+    if (!other.empty()) problems += ": prints more:" + other;
+    std::lock_guard lock(mutex);
+    if (signCompare) warnedReadings.insert(build.reading);
+    if (problems.empty()) {
+      fs::remove_all(dir);
+    } else {
+      failures.push_back(build.reading + " with" + testing::kLimitStyles[build.style].keyword +
+                         " limits, " + build.compiler->title + " (" + dir.string() + ")" +
+                         problems);
+    }
+  });
+  for (const std::string& failure : failures) ADD_FAILURE() << failure;
+  for (const std::string& reading : readings) {
+    const bool named = FindWord(sentence, reading) != std::string::npos &&
+                       FindWord(sentence, "unsigned " + reading) == std::string::npos;
+    EXPECT_EQ(named, warnedReadings.count(reading) != 0)
+        << reading
+        << (named ? " is named in the README and draws no -Wsign-compare"
+                  : " draws -Wsign-compare and the README does not name it")
+        << ": " << sentence;
+  }
+  std::printf(
+      "[cross-target] typed readings with unsigned limits, %zu builds on %zu compilers: %s\n",
+      builds.size(), compilers.size(), ::testing::Test::HasFailure() ? "FAIL" : "PASS");
+  RemoveIfPassed(root);
+}
+
+// The README: "long long" and "_Bool" draw C89's warnings, which it quotes
+// for gcc and avr-gcc and for clang; "bool" taken from <stdbool.h> draws
+// clang's "_Bool" warning and nothing from gcc and avr-gcc; without that
+// header no compiler knows "bool". C99 builds print nothing.
+TEST(CrossTarget, CNinetyNineTypesPrintInCEightyNineWhatTheReadmeQuotes) {
+  std::string skipped;
+  std::vector<WidthCompiler> compilers = Installed(WidthCompilers(), skipped);
+  compilers.erase(std::remove_if(compilers.begin(), compilers.end(), IsSdcc), compilers.end());
+  if (!skipped.empty()) {
+    GTEST_SKIP() << "not installed: " << skipped
+                 << "scripts/install-deps.sh installs gcc-avr avr-libc clang sdcc";
+  }
+  const std::string paragraph =
+      ReadmeText("`long long` and `_Bool` are C99 types", "system header.");
+  ASSERT_FALSE(paragraph.empty()) << "README.md has no paragraph on the C99 types";
+  const std::string gccLongLong = "ISO C90 does not support 'long long'";
+  const std::string gccBool = "ISO C90 does not support boolean types";
+  const std::string clangLongLong = "'long long' is an extension when C99 mode is not enabled";
+  const std::string clangBool = "'_Bool' is a C99 extension";
+  struct Case {
+    std::string reading;
+    int64_t bits;
+    std::string header;
+    std::string gccC89;    // what gcc and avr-gcc print in C89 ("": nothing)
+    std::string clangC89;  // what clang prints in C89
+    std::string always;    // what every build prints
+  } cases[] = {
+      {"long long", 7, "", gccLongLong, clangLongLong, ""},
+      {"_Bool", 1, "", gccBool, clangBool, ""},
+      {"bool", 1, "#include <stdbool.h>\n", "", clangBool, ""},
+      {"bool", 1, "", "", "", "unknown type name 'bool'"},
+  };
+  for (const std::string& quoted : {gccLongLong, gccBool, clangLongLong, clangBool}) {
+    EXPECT_NE(paragraph.find("\"" + quoted + "\""), std::string::npos)
+        << "the README does not quote " << quoted;
+  }
+  const std::string headers =
+      ReadmeText("The file declares none of these names", "\"unknown type name 'bool'\"");
+  EXPECT_NE(headers.find("includes `<stdbool.h>` for `bool`"), std::string::npos)
+      << "the README does not say which header a project includes for bool: " << headers;
+  const test_support::TempDir dir("tanzo_c99_types_");
+  for (const Case& c : cases) {
+    const std::string source = c.header + TwoKeyDecoder(c.bits, 0, c.reading);
+    for (const WidthCompiler& compiler : compilers) {
+      SCOPED_TRACE(c.header + c.reading + ", " + compiler.title);
+      const Printed printed = Diagnostics(dir.path(), source, compiler.command);
+      const std::string& message = !c.always.empty()   ? c.always
+                                   : !compiler.c89     ? ""
+                                   : IsClang(compiler) ? c.clangC89
+                                                       : c.gccC89;
+      EXPECT_EQ(printed.built, message.empty() || message.find("unknown") == std::string::npos);
+      std::string lines;
+      for (const std::string& line : printed.lines) lines += line + "\n";
+      if (message.empty()) {
+        EXPECT_EQ(lines, "");
+      } else {
+        EXPECT_FALSE(printed.lines.empty());
+        for (const std::string& line : printed.lines) {
+          EXPECT_NE(line.find(message), std::string::npos) << line;
+        }
+      }
+    }
+  }
+}
+
+// The README: a name of the user's own keeps the range test above the top
+// key, which gcc's -Wtype-limits notes as always true where the top key's high
+// limit is the type's largest value, with "#define" limits; clang prints
+// nothing. Its examples, and beside them what stays quiet: a top key below
+// the type's largest value, declared limits, and the names the program knows
+// for the same types, which leave the test out.
+TEST(CrossTarget, OwnTypeNamesAtTheTopCountDrawWhatTheReadmeSays) {
+  std::string skipped;
+  const std::vector<WidthCompiler> compilers = Installed(WidthCompilers(), skipped);
+  if (!skipped.empty()) {
+    GTEST_SKIP() << "not installed: " << skipped
+                 << "scripts/install-deps.sh installs gcc-avr avr-libc clang sdcc";
+  }
+  const std::string note = "comparison is always true due to limited range of data type";
+  const std::string sentence = ReadmeText("For a name of your own", "leaves the test out.");
+  ASSERT_FALSE(sentence.empty()) << "README.md has no sentence on a name of the user's own";
+  for (const std::string& said :
+       {"\"" + note + "\"",
+        std::string("`typedef unsigned int adc_t;` with a 16-bit converter on avr-gcc"),
+        std::string("`uint_least16_t` at 16 bits on x86-64")}) {
+    EXPECT_NE(sentence.find(said), std::string::npos) << "the README does not say " << said;
+  }
+  const auto find = [&](const std::string& title) {
+    const auto at = std::find_if(compilers.begin(), compilers.end(),
+                                 [&](const WidthCompiler& c) { return c.title == title; });
+    EXPECT_NE(at, compilers.end()) << title;
+    return *at;
+  };
+  const std::string adc = "typedef unsigned int adc_t;\n";
+  struct Case {
+    const char* what;
+    std::string prelude;
+    std::string reading;
+    size_t limitStyle;
+    int64_t top;  // the top key's high limit, of a 16-bit converter
+    std::vector<std::string> titles;
+    bool noted;
+  } cases[] = {
+      {"the README's AVR example",
+       adc,
+       "adc_t",
+       0,
+       65535,
+       {"avr-gcc -std=c89 -pedantic", "avr-gcc -std=c99 -Wall -Wextra"},
+       true},
+      {"the README's x86-64 example",
+       "",
+       "uint_least16_t",
+       0,
+       65535,
+       {"gcc -std=c89 -pedantic", "gcc -std=c99 -Wall -Wextra"},
+       true},
+      {"clang",
+       "",
+       "uint_least16_t",
+       0,
+       65535,
+       {"clang -std=c89 -pedantic", "clang -std=c99 -Wall -Wextra"},
+       false},
+      {"a top key below the largest value",
+       adc,
+       "adc_t",
+       0,
+       65534,
+       {"avr-gcc -std=c99 -Wall -Wextra"},
+       false},
+      {"declared limits", adc, "adc_t", 1, 65535, {"avr-gcc -std=c99 -Wall -Wextra"}, false},
+      {"the known name", "", "unsigned int", 0, 65535, {"avr-gcc -std=c99 -Wall -Wextra"}, false},
+      {"the known name",
+       "",
+       "uint16_t",
+       0,
+       65535,
+       {"gcc -std=c99 -Wall -Wextra", "clang -std=c99 -Wall -Wextra"},
+       false},
+  };
+  const test_support::TempDir dir("tanzo_own_type_");
+  for (const Case& c : cases) {
+    const std::string decoder = TwoKeyDecoder(16, c.limitStyle, c.reading, c.top);
+    // The known names leave the range test out; a name of the user's own
+    // keeps it.
+    const bool known = RangeOf(c.reading).has_value();
+    EXPECT_EQ(decoder.find("  if (ADValue<= ") == std::string::npos, known && c.limitStyle == 0)
+        << c.what;
+    for (const std::string& title : c.titles) {
+      const WidthCompiler compiler = find(title);
+      SCOPED_TRACE(std::string(c.what) + ", " + title);
+      const Printed printed =
+          Diagnostics(dir.path(), "#include <stdint.h>\n" + c.prelude + decoder, compiler.command);
+      EXPECT_TRUE(printed.built);
+      std::string lines;
+      for (const std::string& line : printed.lines) lines += line + "\n";
+      if (c.noted) {
+        ASSERT_EQ(printed.lines.size(), 1u) << lines;
+        EXPECT_NE(lines.find(note + " [-Wtype-limits]"), std::string::npos) << lines;
+      } else {
+        EXPECT_EQ(lines, "");
+      }
+    }
+  }
 }
 
 }  // namespace

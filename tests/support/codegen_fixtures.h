@@ -161,7 +161,8 @@ inline int64_t BitsFor(const CodeOptions& o) {
 }
 
 // Whether a reading of this type is signed, so that comparing it with
-// unsigned limit constants draws -Wsign-compare.
+// unsigned limit constants may draw -Wsign-compare (int32_t where it is int,
+// long where it is as wide as int).
 inline bool SignedReading(const std::string& type) {
   const auto reading = ReadNumberType(type).type;
   if (!reading) return false;
@@ -174,7 +175,7 @@ inline bool SignedReading(const std::string& type) {
     case NumberKind::LongLong:
       return true;
     case NumberKind::OwnName:
-      return reading->name == "int8_t" || reading->name == "int16_t";
+      return reading->name == "int8_t" || reading->name == "int16_t" || reading->name == "int32_t";
     default:
       return false;
   }
