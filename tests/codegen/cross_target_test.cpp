@@ -1251,16 +1251,29 @@ std::vector<Compiler> Installed(const std::vector<Compiler>& all, std::string& s
   return installed;
 }
 
-// The warnings in a compiler's output, one line each.
-std::vector<std::string> WarningLines(const std::string& output) {
+// The lines of a compiler's output that say one of `kinds` ("warning",
+// "error"), in any case (SDCC's "w.c:30: warning 93: ..." too), one line
+// each.
+std::vector<std::string> DiagnosticLines(const std::string& output,
+                                         const std::vector<std::string>& kinds) {
   std::vector<std::string> lines;
   std::istringstream in(output);
   for (std::string line; std::getline(in, line);) {
     // Not clang's closing count ("2 warnings generated.").
     if (line.find(" generated.") != std::string::npos) continue;
-    if (Lowered(line).find("warning") != std::string::npos) lines.push_back(line);
+    const std::string lowered = Lowered(line);
+    if (std::any_of(kinds.begin(), kinds.end(), [&](const std::string& kind) {
+          return lowered.find(kind) != std::string::npos;
+        })) {
+      lines.push_back(line);
+    }
   }
   return lines;
+}
+
+// The warnings in a compiler's output, one line each.
+std::vector<std::string> WarningLines(const std::string& output) {
+  return DiagnosticLines(output, {"warning"});
 }
 
 TEST(CrossTarget, ReadmeListsEveryOptionPairThatDrawsAWarning) {
@@ -1710,8 +1723,8 @@ TEST(CrossTarget, ThirtyTwoBitDecodersBuildWithoutAWarningOnEveryCompiler) {
 // --- the README's sentences on typed types ---------------------------------
 
 // What one compiler prints for a file: its warnings and errors, one line
-// each (SDCC's "w.c:30: warning 93: ..." too), with gcc's typographic quotes
-// (a UTF-8 locale) made plain, as the README writes them.
+// each, with gcc's typographic quotes (a UTF-8 locale) made plain, as the
+// README writes them.
 struct Printed {
   bool built = false;
   std::vector<std::string> lines;
@@ -1723,13 +1736,7 @@ Printed Diagnostics(const fs::path& dir, const std::string& source, const std::s
       RunCommand("cd " + Quoted(dir) + " && " + command + " -S w.c -o w.out");
   Printed printed;
   printed.built = result.status == 0;
-  std::istringstream in(result.output);
-  for (std::string line; std::getline(in, line);) {
-    // Not clang's closing count ("1 warning generated.").
-    const std::string lowered = Lowered(line);
-    const bool diagnostic =
-        lowered.find("warning") != std::string::npos || lowered.find("error") != std::string::npos;
-    if (!diagnostic || line.find(" generated.") != std::string::npos) continue;
+  for (std::string line : DiagnosticLines(result.output, {"warning", "error"})) {
     for (const char* curly : {"\xE2\x80\x98", "\xE2\x80\x99"}) {
       for (size_t at = line.find(curly); at != std::string::npos; at = line.find(curly, at)) {
         line.replace(at, std::strlen(curly), "'");
@@ -1928,7 +1935,7 @@ TEST(CrossTarget, CNinetyNineTypesPrintInCEightyNineWhatTheReadmeQuotes) {
     std::string header;
     std::string gccC89;    // what gcc and avr-gcc print in C89 ("": nothing)
     std::string clangC89;  // what clang prints in C89
-    std::string always;    // what every build prints
+    std::string error;     // what stops every build ("": none)
   } cases[] = {
       {"long long", 7, "", gccLongLong, clangLongLong, ""},
       {"_Bool", 1, "", gccBool, clangBool, ""},
@@ -1949,11 +1956,11 @@ TEST(CrossTarget, CNinetyNineTypesPrintInCEightyNineWhatTheReadmeQuotes) {
     for (const WidthCompiler& compiler : compilers) {
       SCOPED_TRACE(c.header + c.reading + ", " + compiler.title);
       const Printed printed = Diagnostics(dir.path(), source, compiler.command);
-      const std::string& message = !c.always.empty()   ? c.always
+      const std::string& message = !c.error.empty()    ? c.error
                                    : !compiler.c89     ? ""
                                    : IsClang(compiler) ? c.clangC89
                                                        : c.gccC89;
-      EXPECT_EQ(printed.built, message.empty() || message.find("unknown") == std::string::npos);
+      EXPECT_EQ(printed.built, c.error.empty());
       std::string lines;
       for (const std::string& line : printed.lines) lines += line + "\n";
       if (message.empty()) {
@@ -1990,11 +1997,10 @@ TEST(CrossTarget, OwnTypeNamesAtTheTopCountDrawWhatTheReadmeSays) {
         std::string("`uint_least16_t` at 16 bits on x86-64")}) {
     EXPECT_NE(sentence.find(said), std::string::npos) << "the README does not say " << said;
   }
-  const auto find = [&](const std::string& title) {
+  const auto find = [&](const std::string& title) -> const WidthCompiler* {
     const auto at = std::find_if(compilers.begin(), compilers.end(),
                                  [&](const WidthCompiler& c) { return c.title == title; });
-    EXPECT_NE(at, compilers.end()) << title;
-    return *at;
+    return at == compilers.end() ? nullptr : &*at;
   };
   const std::string adc = "typedef unsigned int adc_t;\n";
   struct Case {
@@ -2053,10 +2059,11 @@ TEST(CrossTarget, OwnTypeNamesAtTheTopCountDrawWhatTheReadmeSays) {
     EXPECT_EQ(decoder.find("  if (ADValue<= ") == std::string::npos, known && c.limitStyle == 0)
         << c.what;
     for (const std::string& title : c.titles) {
-      const WidthCompiler compiler = find(title);
+      const WidthCompiler* compiler = find(title);
+      ASSERT_NE(compiler, nullptr) << "no compiler titled " << title;
       SCOPED_TRACE(std::string(c.what) + ", " + title);
       const Printed printed =
-          Diagnostics(dir.path(), "#include <stdint.h>\n" + c.prelude + decoder, compiler.command);
+          Diagnostics(dir.path(), "#include <stdint.h>\n" + c.prelude + decoder, compiler->command);
       EXPECT_TRUE(printed.built);
       std::string lines;
       for (const std::string& line : printed.lines) lines += line + "\n";
